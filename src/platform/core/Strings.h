@@ -1,0 +1,28 @@
+#pragma once
+// Strings: the text helpers the game's data handling needs (split, trim, case, replace, join).
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Pieces between the matches of an ECMAScript regular expression, empty leading and trailing pieces kept;
+// no match gives the whole text. An invalid pattern logs an error and gives the whole text.
+std::vector<std::string> RegexSplit(std::string_view text, std::string_view pattern);
+// Pieces between every `separator`; an empty text gives one empty piece.
+std::vector<std::string> Split(std::string_view text, char separator);
+
+// White space is ASCII: space, tab, line feed, carriage return, vertical tab, form feed.
+std::string Trim(std::string_view text);
+bool StartsWith(std::string_view text, std::string_view prefix);
+bool EndsWith(std::string_view text, std::string_view suffix);
+// ASCII letters only; other bytes (UTF-8 included) are kept.
+std::string ToLower(std::string_view text);
+// Every non-overlapping `from`, left to right; an empty `from` logs a warning and changes nothing.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+std::string Join(std::span<const std::string> parts, std::string_view separator);
+std::string Join(std::span<const std::string_view> parts, std::string_view separator);
+
+}  // namespace engine

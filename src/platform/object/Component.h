@@ -1,0 +1,89 @@
+#pragma once
+// Component: a behaviour or datum attached to a GameObject, called by the engine through the
+// lifecycle hooks below in the frame order of the engine loop.
+
+#include "platform/object/Object.h"
+#include "platform/object/Ref.h"
+#include "platform/object/Routine.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+
+// Declares the type name a component is known by in assets and error messages.
+#define LANES_COMPONENT(ClassName)                                          \
+public:                                                                     \
+    static constexpr std::string_view StaticTypeName() { return #ClassName; } \
+    std::string_view TypeName() const override { return #ClassName; }      \
+                                                                            \
+private:
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    virtual std::string_view TypeName() const { return "Component"; }
+    // Data-only components (transforms, renderers, volumes) are kept out of the update lists.
+    virtual bool ReceivesUpdates() const { return true; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the routine up to its first wait at once; it is stopped when this object is deactivated
+    // or destroyed. Refused (with a warning) while the object is inactive.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    // Calls `fn` after `delay` seconds of game time (or real time); stopped like a routine.
+    RoutineId Invoke(std::function<void()> fn, float delay, TimeMode mode = TimeMode::Scaled);
+
+    // Lifecycle, in the order the engine calls them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnParticleCollision(GameObject& /*other*/) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class RoutineScheduler;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable called and not yet OnDisable
+    bool inStartQueue_ = false;
+    int liveIndex_ = -1;
+    int routineCount_ = 0;
+};
+
+}  // namespace engine
+
+// Component::GetComponent is defined there, after GameObject is complete.
+#include "platform/object/GameObject.h"

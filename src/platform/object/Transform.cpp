@@ -1,0 +1,197 @@
+#include "platform/object/Transform.h"
+
+#include "platform/core/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/World.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Transform::MarkDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+const Matrix4& Transform::localToWorldMatrix() const {
+    if (dirty_) {
+        const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                              glm::scale(Matrix4(1.0f), localScale_);
+        if (parent_) {
+            world_ = parent_->localToWorldMatrix() * local;
+            worldRotation_ = parent_->worldRotation_ * localRotation_;
+        } else {
+            world_ = local;
+            worldRotation_ = localRotation_;
+        }
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+
+Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const Vector3& p) {
+    if (parent_) {
+        SetLocalPosition(Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)));
+    } else {
+        SetLocalPosition(p);
+    }
+}
+
+Quaternion Transform::rotation() const {
+    localToWorldMatrix();
+    return worldRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    if (parent_) {
+        SetLocalRotation(glm::inverse(parent_->rotation()) * q);
+    } else {
+        SetLocalRotation(q);
+    }
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::lossyScale() const {
+    const Matrix4& m = localToWorldMatrix();
+    return {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))};
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.0f)); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
+}
+
+Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent == this || (newParent && newParent->IsChildOf(*this))) {
+        Log::Error("cannot parent '{}' under '{}': it would make a cycle in the hierarchy", name(),
+                   newParent->name());
+        return;
+    }
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+
+    World& world = World::Current();
+    Scene* oldScene = gameObject().scene();
+    if (!parent_) world.RemoveRoot(gameObject());
+    DetachFromParent();
+    if (newParent) {
+        parent_ = newParent;
+        newParent->children_.push_back(this);
+    } else {
+        world.AddRoot(gameObject(), oldScene);
+    }
+    if (worldPositionStays) {
+        localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(worldPos, 1.0f)) : worldPos;
+        localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRot) : worldRot;
+        if (parent_) {
+            const Vector3 ps = parent_->lossyScale();
+            localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0};
+        } else {
+            localScale_ = worldScale;
+        }
+    }
+    dirty_ = false;  // force the full propagation below
+    MarkDirty();
+    world.RefreshActivation(gameObject());
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty() && current) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : current->children_) {
+            if (c->name() == part) {
+                next = c;
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+std::string Transform::Path() const {
+    std::string path = name();
+    for (const Transform* t = parent_; t; t = t->parent_) path = t->name() + "/" + path;
+    return path;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// TypeBuilder: fills a TypeInfo's tables from member pointers, so a type lists its asset fields
+// and callable methods in one place.
+
+#include "platform/object/Component.h"
+#include "platform/object/FieldTraits.h"
+#include "platform/object/TypeInfo.h"
+
+#include <type_traits>
+
+namespace engine {
+
+class TypeRegistry;
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    static T* Cast(void* instance) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(static_cast<Component*>(instance));
+        } else {
+            return static_cast<T*>(instance);
+        }
+    }
+
+    template <class M, class C>
+    TypeBuilder& Field(std::string_view name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        M T::*m = member;
+        info_.fields_.push_back(FieldInfo{std::string(name), FieldTraits<M>::Name(),
+                                          [m](void* instance, const Json& v, FieldContext& ctx) {
+                                              return FieldTraits<M>::Read(v, ctx, Cast(instance)->*m);
+                                          }});
+        return *this;
+    }
+
+    // A field set through code, for values that need more than a plain store.
+    template <class V, class Setter>
+    TypeBuilder& Property(std::string_view name, Setter setter) {
+        info_.fields_.push_back(FieldInfo{std::string(name), FieldTraits<V>::Name(),
+                                          [setter](void* instance, const Json& v, FieldContext& ctx) {
+                                              V value{};
+                                              std::string error = FieldTraits<V>::Read(v, ctx, value);
+                                              if (error.empty()) setter(*Cast(instance), value);
+                                              return error;
+                                          }});
+        return *this;
+    }
+
+    template <class C>
+    TypeBuilder& Method(std::string_view name, void (C::*fn)()) {
+        void (T::*f)() = fn;
+        return AddMethod(name, MethodInfo::Arg::None, [f](T& t, const EventArg&) { (t.*f)(); });
+    }
+    template <class C>
+    TypeBuilder& Method(std::string_view name, void (C::*fn)(int)) {
+        void (T::*f)(int) = fn;
+        return AddMethod(name, MethodInfo::Arg::Int, [f](T& t, const EventArg& a) {
+            (t.*f)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+        });
+    }
+    template <class C>
+    TypeBuilder& Method(std::string_view name, void (C::*fn)(float)) {
+        void (T::*f)(float) = fn;
+        return AddMethod(name, MethodInfo::Arg::Float, [f](T& t, const EventArg& a) {
+            (t.*f)(std::holds_alternative<float>(a) ? std::get<float>(a) : 0.0f);
+        });
+    }
+    template <class C>
+    TypeBuilder& Method(std::string_view name, void (C::*fn)(bool)) {
+        void (T::*f)(bool) = fn;
+        return AddMethod(name, MethodInfo::Arg::Bool, [f](T& t, const EventArg& a) {
+            (t.*f)(std::holds_alternative<bool>(a) && std::get<bool>(a));
+        });
+    }
+    template <class C>
+    TypeBuilder& Method(std::string_view name, void (C::*fn)(const std::string&)) {
+        void (T::*f)(const std::string&) = fn;
+        return AddMethod(name, MethodInfo::Arg::String, [f](T& t, const EventArg& a) {
+            static const std::string empty;
+            (t.*f)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
+        });
+    }
+    template <class C>
+    TypeBuilder& Method(std::string_view name, void (C::*fn)(GameObject*)) {
+        void (T::*f)(GameObject*) = fn;
+        return AddMethod(name, MethodInfo::Arg::Object, [f](T& t, const EventArg& a) {
+            GameObject* go = nullptr;
+            if (std::holds_alternative<Ref<Object>>(a)) go = dynamic_cast<GameObject*>(std::get<Ref<Object>>(a).Get());
+            (t.*f)(go);
+        });
+    }
+
+private:
+    template <class Fn>
+    TypeBuilder& AddMethod(std::string_view name, MethodInfo::Arg arg, Fn fn) {
+        info_.methods_.push_back(MethodInfo{std::string(name), arg, [fn](void* instance, const EventArg& a) {
+                                                fn(*Cast(instance), a);
+                                            }});
+        return *this;
+    }
+
+    TypeInfo& info_;
+};
+
+}  // namespace engine

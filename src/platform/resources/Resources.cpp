@@ -1,0 +1,121 @@
+#include "platform/resources/Resources.h"
+
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+struct ResourceState {
+    std::filesystem::path root;
+    bool rootSet = false;
+    std::unordered_map<std::type_index, Resources::Loader<void>> loaders;
+    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> cache;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path{} : exe.parent_path();
+}
+
+std::filesystem::path DefaultRoot() {
+    if (const char* env = std::getenv("LANES_ASSET_DIR"); env && *env) return env;
+    std::error_code ec;
+    const auto besideExe = ExecutableDir() / "assets";
+    if (std::filesystem::is_directory(besideExe, ec)) return besideExe;
+#ifdef LANES_SOURCE_ASSET_DIR
+    return LANES_SOURCE_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+
+bool SafeName(std::string_view name) {
+    // Asset names come from data files; keep them inside the asset folder.
+    if (name.empty() || name.front() == '/') return false;
+    return name.find("..") == std::string_view::npos && name.find('\\') == std::string_view::npos;
+}
+
+}  // namespace
+
+void Resources::SetRoot(const std::filesystem::path& root) {
+    State().root = root;
+    State().rootSet = true;
+    ClearCache();
+}
+
+const std::filesystem::path& Resources::Root() {
+    ResourceState& s = State();
+    if (!s.rootSet) {
+        s.root = DefaultRoot();
+        s.rootSet = true;
+    }
+    return s.root;
+}
+
+std::optional<std::filesystem::path> Resources::Locate(std::string_view folder, std::string_view name,
+                                                       std::string_view extension) {
+    if (!SafeName(name)) {
+        Log::Warning("resource name '{}' is not a plain relative name; use letters, digits, '_' and '/'", name);
+        return std::nullopt;
+    }
+    std::filesystem::path p = Root();
+    if (!folder.empty()) p /= std::string(folder);
+    p /= std::string(name) + std::string(extension);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
+    return p;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+    for (std::string_view ext : {".txt", ".json", ""}) {
+        if (auto p = Locate("text", name, ext)) {
+            if (auto text = ReadTextFile(*p)) return text;
+            Log::Warning("text resource '{}' exists at {} but could not be read", name, p->string());
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void Resources::RegisterErased(std::type_index type, ErasedLoader loader) {
+    State().loaders[type] = std::move(loader);
+}
+
+bool Resources::HasLoaderErased(std::type_index type) { return State().loaders.count(type) > 0; }
+
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view name) {
+    ResourceState& s = State();
+    auto& bucket = s.cache[type];
+    const std::string key(name);
+    if (auto it = bucket.find(key); it != bucket.end()) return it->second;
+    auto loader = s.loaders.find(type);
+    if (loader == s.loaders.end()) {
+        Log::Error("no loader registered for the asset type of '{}'; register it at start-up", name);
+        return nullptr;
+    }
+    std::shared_ptr<void> asset = loader->second(name);
+    // NOTE: re-find the bucket; a loader may load other assets and rehash the cache.
+    s.cache[type][key] = asset;
+    return asset;
+}
+
+void Resources::AddErased(std::type_index type, std::string_view name, std::shared_ptr<void> asset) {
+    State().cache[type][std::string(name)] = std::move(asset);
+}
+
+void Resources::ClearCache() { State().cache.clear(); }
+
+}  // namespace engine

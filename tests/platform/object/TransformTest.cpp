@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/object/Engine.h"
+#include "platform/object/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    Engine engine;
+};
+
+}  // namespace
+
+TEST_F(TransformTest, WorldPlacementComposesThroughTheHierarchy) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", &parent->transform());
+    parent->transform().SetLocalPosition({10, 0, 0});
+    parent->transform().SetLocalEulerAngles({0, 90, 0});
+    parent->transform().SetLocalScale({2, 2, 2});
+    child->transform().SetLocalPosition({0, 0, 1});
+    // Yaw 90 turns +z into +x; scale 2 doubles the offset.
+    ExpectNear(child->transform().position(), {12, 0, 0});
+    child->transform().SetPosition({10, 4, 0});
+    ExpectNear(child->transform().localPosition(), {0, 2, 0});
+    ExpectNear(child->transform().lossyScale(), {2, 2, 2});
+    // Moving the parent moves the cached child.
+    parent->transform().SetLocalPosition({0, 0, 0});
+    ExpectNear(child->transform().position(), {0, 4, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    a->transform().SetPosition({5, 0, 0});
+    b->transform().SetPosition({1, 1, 1});
+
+    b->transform().SetParent(&a->transform(), true);
+    ExpectNear(b->transform().position(), {1, 1, 1});
+    ExpectNear(b->transform().localPosition(), {-4, 1, 1});
+
+    b->transform().SetParent(nullptr, true);
+    ExpectNear(b->transform().position(), {1, 1, 1});
+
+    b->transform().SetParent(&a->transform(), false);
+    ExpectNear(b->transform().localPosition(), {1, 1, 1});
+    ExpectNear(b->transform().position(), {6, 1, 1});
+}
+
+TEST_F(TransformTest, FindChildByPathAndRejectCycles) {
+    auto* root = GameObject::Create("Runner");
+    auto* body = GameObject::Create("Body", &root->transform());
+    auto* spine = GameObject::Create("Spine01", &body->transform());
+    EXPECT_EQ(root->transform().Find("Body/Spine01"), &spine->transform());
+    EXPECT_EQ(root->transform().Find("Body/Missing"), nullptr);
+    EXPECT_EQ(root->transform().Find(""), &root->transform());
+    EXPECT_EQ(spine->transform().Path(), "Runner/Body/Spine01");
+
+    LogCapture capture;
+    root->transform().SetParent(&spine->transform());
+    EXPECT_EQ(root->transform().parent(), nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
+TEST_F(TransformTest, ReparentingUnderAnInactiveObjectDeactivates) {
+    auto* off = GameObject::Create("off");
+    off->SetActive(false);
+    auto* item = GameObject::Create("item");
+    EXPECT_TRUE(item->activeInHierarchy());
+    item->transform().SetParent(&off->transform());
+    EXPECT_FALSE(item->activeInHierarchy());
+    item->transform().SetParent(nullptr);
+    EXPECT_TRUE(item->activeInHierarchy());
+}
+
+TEST_F(TransformTest, EulerRoundTrip) {
+    struct Case {
+        Vector3 euler;
+    };
+    for (const Case c : {Case{{0, 0, 0}}, Case{{30, 0, 0}}, Case{{0, 270, 0}}, Case{{10, 20, 30}}, Case{{350, 45, 5}}}) {
+        const Quaternion q = EulerDegrees(c.euler);
+        ExpectNear(ToEulerDegrees(q), c.euler, 1e-2f);
+    }
+}
