@@ -1,0 +1,176 @@
+// The contract every KeyValueStore keeps, run over the in-memory and the SQLite store alike.
+
+#include "TempFolder.h"
+#include "platform/core/Log.h"
+#include "platform/sqlite/SqliteStore.h"
+#include "platform/store/MemoryStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+namespace {
+
+using namespace std::string_view_literals;
+
+struct MemoryBackend {
+    std::unique_ptr<KeyValueStore> Open() { return std::make_unique<MemoryStore>(); }
+    // Memory has nothing to reopen from: the same object is what a later session would see.
+    std::unique_ptr<KeyValueStore> Reopen(std::unique_ptr<KeyValueStore> store) { return store; }
+};
+
+struct SqliteBackend {
+    testing::TempFolder folder;
+    std::unique_ptr<KeyValueStore> Open() { return SqliteStore::Open(folder / SqliteStore::kFileName); }
+    std::unique_ptr<KeyValueStore> Reopen(std::unique_ptr<KeyValueStore> store) {
+        EXPECT_TRUE(store->Flush());
+        store.reset();
+        return Open();
+    }
+};
+
+template <class Backend>
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    Backend backend;
+};
+
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+TYPED_TEST_SUITE(KeyValueStoreTest, Backends);
+
+struct Case {
+    const char* name;
+    std::function<void(KeyValueStore&)> write;
+    std::string_view key;
+    std::optional<int32_t> storedInt;        // nullopt: GetInt must give the default
+    std::optional<std::string> storedText;   // nullopt: GetString must give the default
+};
+
+const std::string kBigText(100000, 'x');
+constexpr std::string_view kSqlKey = "k'); DROP TABLE kv; --";
+constexpr std::string_view kNulKey = "na\xc3\xafve\0key"sv;
+constexpr std::string_view kNulText = "a\0b \xe2\x9c\x93"sv;
+
+const Case kCases[] = {
+    {"absent key", [](KeyValueStore&) {}, "missing", std::nullopt, std::nullopt},
+    {"int", [](KeyValueStore& s) { s.SetInt("a", 42); }, "a", 42, std::nullopt},
+    {"string", [](KeyValueStore& s) { s.SetString("a", "hello"); }, "a", std::nullopt, "hello"},
+    {"int max", [](KeyValueStore& s) { s.SetInt("a", std::numeric_limits<int32_t>::max()); }, "a",
+     std::numeric_limits<int32_t>::max(), std::nullopt},
+    {"int min", [](KeyValueStore& s) { s.SetInt("a", std::numeric_limits<int32_t>::min()); }, "a",
+     std::numeric_limits<int32_t>::min(), std::nullopt},
+    {"int rewritten", [](KeyValueStore& s) { s.SetInt("a", 1); s.SetInt("a", -2); }, "a", -2, std::nullopt},
+    {"int replaced by string",
+     [](KeyValueStore& s) {
+         s.SetInt("a", 5);
+         s.SetString("a", "x");
+     },
+     "a", std::nullopt, "x"},
+    {"string replaced by int",
+     [](KeyValueStore& s) {
+         s.SetString("a", "x");
+         s.SetInt("a", 5);
+     },
+     "a", 5, std::nullopt},
+    {"empty string is a value, not absence", [](KeyValueStore& s) { s.SetString("a", ""); }, "a", std::nullopt, ""},
+    {"digits in a string are not an int", [](KeyValueStore& s) { s.SetString("a", "42"); }, "a", std::nullopt, "42"},
+    {"zero int is a value", [](KeyValueStore& s) { s.SetInt("a", 0); }, "a", 0, std::nullopt},
+    {"deleted key",
+     [](KeyValueStore& s) {
+         s.SetInt("a", 1);
+         s.DeleteKey("a");
+     },
+     "a", std::nullopt, std::nullopt},
+    {"deleting an absent key is harmless", [](KeyValueStore& s) { s.DeleteKey("a"); }, "a", std::nullopt,
+     std::nullopt},
+    {"deleted then written as the other type",
+     [](KeyValueStore& s) {
+         s.SetInt("a", 1);
+         s.DeleteKey("a");
+         s.SetString("a", "back");
+     },
+     "a", std::nullopt, "back"},
+    {"delete leaves other keys",
+     [](KeyValueStore& s) {
+         s.SetInt("a", 1);
+         s.SetInt("b", 2);
+         s.DeleteKey("a");
+     },
+     "b", 2, std::nullopt},
+    {"DeleteAll removes everything",
+     [](KeyValueStore& s) {
+         s.SetInt("a", 1);
+         s.SetString("b", "x");
+         s.DeleteAll();
+     },
+     "b", std::nullopt, std::nullopt},
+    {"writes after DeleteAll stay",
+     [](KeyValueStore& s) {
+         s.SetInt("a", 1);
+         s.DeleteAll();
+         s.SetInt("c", 3);
+     },
+     "c", 3, std::nullopt},
+    {"key with SQL in it", [](KeyValueStore& s) { s.SetString(kSqlKey, "v'\""); }, kSqlKey, std::nullopt, "v'\""},
+    {"empty key", [](KeyValueStore& s) { s.SetInt("", 9); }, "", 9, std::nullopt},
+    {"NUL bytes and UTF-8 in key and value", [](KeyValueStore& s) { s.SetString(kNulKey, kNulText); }, kNulKey,
+     std::nullopt, std::string(kNulText)},
+    {"key differs only after a NUL",
+     [](KeyValueStore& s) {
+         s.SetInt("na\xc3\xafve", 1);
+         s.SetString(kNulKey, kNulText);
+     },
+     "na\xc3\xafve", 1, std::nullopt},
+    {"long string", [](KeyValueStore& s) { s.SetString("big", kBigText); }, "big", std::nullopt, kBigText},
+};
+
+void ExpectStored(const KeyValueStore& store, const Case& c) {
+    constexpr int32_t kDefault = -77;
+    EXPECT_EQ(store.GetInt(c.key, kDefault), c.storedInt.value_or(kDefault));
+    EXPECT_EQ(store.GetInt(c.key), c.storedInt.value_or(0));
+    EXPECT_EQ(store.GetString(c.key, "default"), c.storedText.value_or("default"));
+    EXPECT_EQ(store.GetString(c.key), c.storedText.value_or(""));
+    EXPECT_EQ(store.HasKey(c.key), c.storedInt.has_value() || c.storedText.has_value());
+}
+
+TYPED_TEST(KeyValueStoreTest, TypesAndDefaultsHoldBeforeAndAfterReopen) {
+    LogCapture log;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<KeyValueStore> store = this->backend.Open();
+        store->DeleteAll();
+        ASSERT_TRUE(store->Flush());
+        c.write(*store);
+        ExpectStored(*store, c);
+        store = this->backend.Reopen(std::move(store));
+        ExpectStored(*store, c);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+}
+
+TYPED_TEST(KeyValueStoreTest, FlushSucceedsWithAndWithoutPendingWrites) {
+    std::unique_ptr<KeyValueStore> store = this->backend.Open();
+    EXPECT_TRUE(store->Flush());
+    store->SetInt("a", 1);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->GetInt("a"), 1);
+}
+
+TEST(MemoryStoreTest, CountsFlushes) {
+    MemoryStore store;
+    EXPECT_EQ(store.FlushCount(), 0);
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.FlushCount(), 2);
+}
+
+}  // namespace
+}  // namespace engine
