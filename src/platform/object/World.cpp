@@ -134,7 +134,7 @@ void World::RefreshActivation(GameObject& object) {
 }
 
 void World::UpdateActive(GameObject& go, bool parentActive) {
-    const bool want = go.activeSelf_ && parentActive && !go.IsDestroyPending();
+    const bool want = go.activeSelf_ && parentActive;
     if (want != go.activeInHierarchy_) {
         go.activeInHierarchy_ = want;
         auto& comps = go.components_;
