@@ -1,0 +1,9 @@
+#include "game_flow/GameFlow.h"
+
+#include "framework/Framework.h"
+
+void RegisterGameFlowTypes() {
+    Vellicor::RegisterFrameworkTypes();
+    EventManager::RegisterType();
+    GameConstants::RegisterType();
+}

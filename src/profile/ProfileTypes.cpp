@@ -1,0 +1,8 @@
+#include "profile/Profile.h"
+
+#include "game_flow/GameFlow.h"
+
+void RegisterProfileTypes() {
+    RegisterGameFlowTypes();
+    SaveManager::RegisterType();
+}
