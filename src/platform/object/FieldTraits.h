@@ -234,7 +234,10 @@ struct FieldTraits<std::shared_ptr<T>> {
         if (!v.is_string()) return "expected an asset name, got " + detail::Describe(v);
         const std::string name = v.get<std::string>();
         out = Resources::Load<T>(name);
-        if (!out) return fmt::format("no {} asset named '{}'; add it to the assets or fix the name", Name(), name);
+        if (!out) {
+            return fmt::format("no {} asset named '{}'; add it to the assets or fix the name", detail::TypeLabel<T>(),
+                               name);
+        }
         return {};
     }
 };

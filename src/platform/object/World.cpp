@@ -187,7 +187,7 @@ void World::EnableComponent(Component& c) {
     if (!c.started_) {
         if (!c.inStartQueue_) {
             c.inStartQueue_ = true;
-            startQueue_.push_back(&c);
+            startQueue_.push_back(Ref<Component>(&c));
         }
     } else {
         AddLive(c);
@@ -216,18 +216,14 @@ void World::ForgetComponent(Component& c) {
         c.liveIndex_ = -1;
         holes_ = true;
     }
-    if (c.inStartQueue_) {
-        std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
-        std::replace(startBatch_.begin(), startBatch_.end(), &c, static_cast<Component*>(nullptr));
-        c.inStartQueue_ = false;
-    }
+    c.inStartQueue_ = false;  // its queue entry reads as none once it is gone
 }
 
 void World::RunStarts() {
     for (int pass = 0; pass < kMaxStartPasses && !startQueue_.empty(); ++pass) {
         std::swap(startQueue_, startBatch_);
         for (size_t i = 0; i < startBatch_.size(); ++i) {
-            Component* c = startBatch_[i];
+            Component* c = startBatch_[i].Get();
             if (!c) continue;
             c->inStartQueue_ = false;
             // One that was disabled before its turn is queued again when it is next enabled.

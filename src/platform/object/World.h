@@ -82,8 +82,9 @@ private:
     int nextSceneHandle_ = 1;
 
     std::vector<Component*> live_;
-    std::vector<Component*> startQueue_;
-    std::vector<Component*> startBatch_;
+    // Weak, so that a component destroyed before its Start simply reads as none here.
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startBatch_;
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<PendingDestroy> destroyBatch_;
     int iterating_ = 0;

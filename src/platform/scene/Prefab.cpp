@@ -1,0 +1,46 @@
+#include "platform/scene/Prefab.h"
+
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "platform/object/FieldTraits.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/detail/PrefabExpander.h"
+
+namespace engine {
+
+std::shared_ptr<Prefab> Prefab::Load(std::string_view name) {
+    const auto path = Resources::Locate("prefabs", name, ".json");
+    if (!path) return nullptr;
+    const std::string file = fmt::format("prefabs/{}.json", name);
+    const auto text = ReadTextFile(*path);
+    if (!text) {
+        Log::Error("{}: the file exists but could not be read; check its permissions", file);
+        return nullptr;
+    }
+    const auto json = ParseJson(*text, file);
+    if (!json) return nullptr;
+    return FromJson(name, *json, file);
+}
+
+std::shared_ptr<Prefab> Prefab::FromJson(std::string_view name, const nlohmann::json& json, std::string_view file) {
+    const std::string fileName = file.empty() ? fmt::format("prefabs/{}.json", name) : std::string(file);
+    if (!json.is_object()) {
+        Log::Error("{}: a prefab is one JSON object {{\"name\": ..., \"components\": [...]}}, got {}; no prefab is made",
+                   fileName, detail::Describe(json));
+        return nullptr;
+    }
+    if (json.contains("prefab")) {
+        Log::Error("{}: the root of a prefab cannot itself be a prefab instance; put the instance in \"children\"",
+                   fileName);
+        return nullptr;
+    }
+    detail::PrefabExpander::LoadScope loading(name);
+    detail::PrefabExpander expander(fileName);
+    auto root = std::make_shared<detail::PrefabNode>();
+    const size_t slash = name.rfind('/');
+    expander.Expand(json, "", slash == std::string_view::npos ? name : name.substr(slash + 1), *root);
+    root->scopeRoot = true;
+    return std::make_shared<Prefab>(std::string(name), fileName, std::move(root), expander.errorCount());
+}
+
+}  // namespace engine
