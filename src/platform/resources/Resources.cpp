@@ -17,6 +17,7 @@ struct ResourceState {
     bool rootSet = false;
     std::unordered_map<std::type_index, Resources::Loader<void>> loaders;
     std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> cache;
+    std::unordered_map<std::string, std::string> texts;
 };
 
 ResourceState& State() {
@@ -79,7 +80,10 @@ std::optional<std::filesystem::path> Resources::Locate(std::string_view folder, 
     return p;
 }
 
+void Resources::SetText(std::string_view name, std::string text) { State().texts[std::string(name)] = std::move(text); }
+
 std::optional<std::string> Resources::LoadText(std::string_view name) {
+    if (auto it = State().texts.find(std::string(name)); it != State().texts.end()) return it->second;
     for (std::string_view ext : {".txt", ".json", ""}) {
         if (auto p = Locate("text", name, ext)) {
             if (auto text = ReadTextFile(*p)) return text;

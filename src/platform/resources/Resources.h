@@ -22,8 +22,10 @@ public:
     // Resolves "folder/name.ext" under the root; nullopt when the file does not exist.
     static std::optional<std::filesystem::path> Locate(std::string_view folder, std::string_view name,
                                                        std::string_view extension);
-    // The text of "text/<name>.txt" (or .json); nullopt when absent.
+    // The text of "text/<name>.txt" (or .json); nullopt when absent. Text set with SetText wins.
     static std::optional<std::string> LoadText(std::string_view name);
+    // A text resource made outside the asset folder (the build manifest the build writes).
+    static void SetText(std::string_view name, std::string text);
 
     template <class T>
     using Loader = std::function<std::shared_ptr<T>(std::string_view name)>;

@@ -1,0 +1,42 @@
+#include "platform/core/Application.h"
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+Application::UrlOpener& Opener() {
+    static Application::UrlOpener opener;
+    return opener;
+}
+}  // namespace
+
+std::string_view Application::version() {
+#ifdef LANES_VERSION
+    return LANES_VERSION;
+#else
+    return "";
+#endif
+}
+
+RuntimePlatform Application::platform() {
+#if defined(__ANDROID__)
+    return RuntimePlatform::Android;
+#elif defined(__APPLE__) && defined(__MACH__) && defined(LANES_IOS)
+    return RuntimePlatform::IPhone;
+#else
+    return RuntimePlatform::Desktop;
+#endif
+}
+
+bool Application::OpenURL(std::string_view url) {
+    if (!Opener()) {
+        Log::Info("no link opener on this platform; not opening {}", url);
+        return false;
+    }
+    return Opener()(url);
+}
+
+void Application::SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Application: facts about the running build — its version, the platform it targets — and the
+// platform's way of opening an outside link.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class RuntimePlatform { Android, IPhone, Desktop };
+
+class Application {
+public:
+    // The project version the build was made from ("0.1.0").
+    static std::string_view version();
+    // The platform this build targets (a constant of the build).
+    static RuntimePlatform platform();
+
+    // Opens `url` with the platform's own opener (never through a shell). False when no opener is
+    // installed or it refused; headless runs install none.
+    static bool OpenURL(std::string_view url);
+    using UrlOpener = std::function<bool(std::string_view)>;
+    static void SetUrlOpener(UrlOpener opener);
+};
+
+}  // namespace engine
