@@ -1,0 +1,52 @@
+#pragma once
+// Mesh: triangle geometry in the arrays a GPU takes (positions, normals, uvs, 16-bit indices),
+// made in code; the engine's models are generated primitives.
+
+#include "platform/core/Math.h"
+#include "platform/object/EnumTraits.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Sizes match the usual engine primitives: Box 1×1×1, Sphere 1 across, Cylinder and Capsule
+// 2 high and 1 across (axis y), Plane 10×10 in x/z facing +y, Quad 1×1 in x/y facing −z.
+enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+
+struct Bounds {
+    Vector3 min{0, 0, 0};
+    Vector3 max{0, 0, 0};
+    Vector3 center() const { return (min + max) * 0.5f; }
+    Vector3 size() const { return max - min; }
+};
+
+class Mesh {
+public:
+    static constexpr std::string_view StaticTypeName() { return "Mesh"; }
+
+    // NOTE: winding is that of a left-handed world (x right, y up, z forward): for every triangle
+    // (a, b, c), cross(b − a, c − a) points along the outward normal, so a face seen from outside
+    // is clockwise. A GL renderer that flips z into its view space culls with glFrontFace(GL_CW).
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;
+    std::vector<std::uint16_t> indices;
+
+    int vertexCount() const { return static_cast<int>(positions.size()); }
+    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    Bounds bounds() const;
+
+    // A new mesh of the primitive.
+    static Mesh Generate(PrimitiveType type);
+    // The process-wide shared copy of each primitive, made on first use.
+    static const std::shared_ptr<const Mesh>& Primitive(PrimitiveType type);
+};
+
+}  // namespace engine
+
+LANES_ENUM_NAMES(engine::PrimitiveType, {"Box", engine::PrimitiveType::Box}, {"Sphere", engine::PrimitiveType::Sphere},
+                 {"Cylinder", engine::PrimitiveType::Cylinder}, {"Capsule", engine::PrimitiveType::Capsule},
+                 {"Plane", engine::PrimitiveType::Plane}, {"Quad", engine::PrimitiveType::Quad});

@@ -1,0 +1,85 @@
+#include "platform/ui/Button.h"
+
+#include "platform/object/FieldTraits.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+void Button::SetInteractable(bool on) {
+    if (on == interactable_) return;
+    interactable_ = on;
+    if (!on) pressed_ = false;
+    RefreshTint();
+}
+
+bool Button::IsInteractable() const {
+    return interactable_ && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+void Button::Click() {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+Graphic* Button::targetGraphic() const {
+    if (Graphic* g = target_.Get()) return g;
+    return GetComponent<Graphic>();
+}
+
+void Button::SetTargetGraphic(Graphic* graphic) {
+    if (Graphic* old = targetGraphic(); old && old != graphic) old->SetStateTint(Color::White());
+    target_ = Ref<Graphic>(graphic);
+    RefreshTint();
+}
+
+void Button::SetTransition(ButtonTransition transition) {
+    transition_ = transition;
+    RefreshTint();
+}
+
+void Button::SetColors(const ColorBlock& colors) {
+    colors_ = colors;
+    RefreshTint();
+}
+
+void Button::RefreshTint() {
+    Graphic* g = targetGraphic();
+    if (!g) return;
+    if (transition_ == ButtonTransition::None) {
+        g->SetStateTint(Color::White());
+    } else if (!IsInteractable()) {
+        g->SetStateTint(colors_.disabledColor);
+    } else {
+        g->SetStateTint(pressed_ ? colors_.pressedColor : colors_.normalColor);
+    }
+}
+
+void Button::SetPressed(bool pressed) {
+    pressed_ = pressed && IsInteractable();
+    RefreshTint();
+}
+
+void Button::OnDisable() {
+    pressed_ = false;
+    RefreshTint();
+}
+
+void Button::Reflect() {
+    TypeRegistry::Instance()
+        .Register<ColorBlock>("ColorBlock")
+        .Field("normalColor", &ColorBlock::normalColor)
+        .Field("pressedColor", &ColorBlock::pressedColor)
+        .Field("disabledColor", &ColorBlock::disabledColor);
+    TypeRegistry::Instance()
+        .Register<Button>()
+        .Property<bool>("interactable", [](Button& b, bool on) { b.SetInteractable(on); })
+        .Field("onClick", &Button::onClick)
+        .Field("targetGraphic", &Button::target_)
+        .Field("transition", &Button::transition_)
+        .Field("colors", &Button::colors_)
+        .Method("Click", &Button::Click);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Button: turns a tap on its graphic into its click event (calls bound in assets, then code
+// listeners), with tinted looks for normal, pressed and disabled.
+
+#include "platform/core/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/EnumTraits.h"
+#include "platform/object/EventList.h"
+#include "platform/object/Ref.h"
+
+namespace engine {
+
+class Graphic;
+
+enum class ButtonTransition { None, ColorTint };
+
+struct ColorBlock {
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.784f, 0.784f, 0.784f, 1};
+    Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+};
+
+class Button : public Component {
+    LANES_COMPONENT(Button)
+public:
+    Button() = default;
+    bool ReceivesUpdates() const override { return false; }
+
+    EventList onClick;
+
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool on);
+    // The own flag, the component live, and every canvas group above allowing it.
+    bool IsInteractable() const;
+    // Runs onClick when the button is interactable (what a finished tap does).
+    void Click();
+    bool isPressed() const { return pressed_; }
+
+    // The graphic that shows the tint: the one set, else the first Graphic on this object.
+    Graphic* targetGraphic() const;
+    void SetTargetGraphic(Graphic* graphic);
+    ButtonTransition transition() const { return transition_; }
+    void SetTransition(ButtonTransition transition);
+    const ColorBlock& colors() const { return colors_; }
+    void SetColors(const ColorBlock& colors);
+    // Writes the tint for the current state to the target graphic.
+    void RefreshTint();
+
+    // Pointer input, from the UI service.
+    void SetPressed(bool pressed);
+
+    void OnEnable() override { RefreshTint(); }
+    void OnDisable() override;
+
+    static void Reflect();
+
+private:
+    bool interactable_ = true;
+    bool pressed_ = false;
+    Ref<Graphic> target_;
+    ButtonTransition transition_ = ButtonTransition::ColorTint;
+    ColorBlock colors_;
+};
+
+}  // namespace engine
+
+LANES_ENUM_NAMES(engine::ButtonTransition, {"None", engine::ButtonTransition::None},
+                 {"ColorTint", engine::ButtonTransition::ColorTint});
