@@ -1,5 +1,7 @@
 #include "framework/Framework.h"
+#include "framework/Sound.h"
 
+#include "platform/animation/StateBehaviourRegistry.h"
 #include "platform/object/TypeRegistry.h"
 
 namespace Vellicor {
@@ -8,6 +10,17 @@ void RegisterFrameworkTypes() {
     // The abstract model first: the proxy and every game model name it as their base.
     engine::TypeRegistry::Instance().Register<KVOModel>();
     KVOModelProxy::RegisterType();
+    KVOFormatText::RegisterType();
+    TextProxy::RegisterType();
+
+    // Screen first: every game screen names it as its base.
+    Screen::RegisterType();
+    ScreenManager::RegisterType();
+    TransitonScreen::RegisterType();
+    LoadingScreen::RegisterType();
+    engine::StateBehaviourRegistry::Register<ScreenHideListener>("ScreenHideListener");
+    engine::StateBehaviourRegistry::Register<DeactivateOnAnimationStateComplete>("DeactivateOnAnimationStateComplete");
+    RegisterSoundTypes();
 }
 
 }  // namespace Vellicor

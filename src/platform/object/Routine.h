@@ -114,6 +114,8 @@ struct WaitForEndOfFrame : detail::WaitAwaiter<WaitForEndOfFrame> {
     RoutineWait Wait() const { return detail::MakeWait(RoutineWait::Kind::EndOfFrame); }
 };
 
+// NOTE: GCC 12 destroys a temporary awaitable twice when a lambda is built inside the co_await
+// expression (`co_await WaitUntil([&]{...})`): name it first (`WaitUntil w(...); co_await w;`).
 struct WaitUntil : detail::WaitAwaiter<WaitUntil> {
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;

@@ -1,6 +1,9 @@
 #pragma once
 // AsyncOperation: a handle on a scene load or unload that finishes on a later frame; copies share
-// one state, so a routine can wait on it: co_await WaitUntil([op] { return op.isDone(); }).
+// one state, so a routine can wait on it:
+//   WaitUntil loaded([op] { return op.isDone(); });
+//   co_await loaded;
+// (see the NOTE on WaitUntil about naming the awaitable first).
 
 #include "platform/core/Signal.h"
 

@@ -154,7 +154,8 @@ TEST_F(RoutineTest, WaitUntilPollsEachFrame) {
     Host* h = MakeHost();
     bool ready = false;
     auto r = [](bool& flag, std::vector<std::string>& l) -> Routine {
-        co_await WaitUntil([&flag] { return flag; });
+        WaitUntil ready([&flag] { return flag; });
+        co_await ready;
         l.push_back("ready");
     };
     h->StartRoutine(r(ready, log));

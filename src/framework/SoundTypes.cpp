@@ -1,0 +1,10 @@
+#include "framework/Sound.h"
+
+namespace Vellicor {
+
+void RegisterSoundTypes() {
+    SoundManager::RegisterType();
+    AnimationAudioPlayer::RegisterType();
+}
+
+}  // namespace Vellicor

@@ -1,0 +1,204 @@
+#include "game_flow/GameManager.h"
+
+#include "framework/ScreenManager.h"
+#include "framework/SoundManager.h"
+#include "game_flow/BuildManifest.h"
+#include "game_flow/EventManager.h"
+#include "game_flow/Events.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Time.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/tween/Tweens.h"
+#include "profile/SaveManager.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kTransitionScene = "Transition";
+
+void ShowScreen(std::string_view screenClass) {
+    if (auto* screens = Vellicor::ScreenManager::Instance()) screens->ShowScreen(screenClass);
+}
+
+void HideScreen(std::string_view screenClass) {
+    if (auto* screens = Vellicor::ScreenManager::Instance()) screens->HideScreen(screenClass);
+}
+
+}  // namespace
+
+engine::Ref<GameManager> GameManager::_instance;
+
+GameManager* GameManager::Instance() {
+    if (GameManager* live = _instance.Get()) return live;
+    _instance = engine::GameObject::FindObjectOfType<GameManager>();
+    return _instance.Get();
+}
+
+void GameManager::DefineProperties(Vellicor::PropertyTable<GameManager>& table) {
+    table.Add("Score", &GameManager::Score, &GameManager::SetScore)
+        .Add("Distance", &GameManager::Distance, &GameManager::SetDistance)
+        .Add("CoinCollectedThisRun", &GameManager::CoinCollectedThisRun, &GameManager::SetCoinCollectedThisRun)
+        .Add("ApplicationVersion", &GameManager::ApplicationVersion)
+        .Add("BuildVersion", &GameManager::BuildVersion);
+}
+
+void GameManager::Start() {
+    if (TakeSkippingStartScreen()) {
+        // The start screen's refresh for the selected character joins this path with the start screen.
+        Invoke([this] { StartGame(); }, kAutoStartDelay);
+        return;
+    }
+    PlayMenuMusic();
+    if (auto* screens = Vellicor::ScreenManager::Instance()) {
+        screens->ShowScreenDelayed("StartScreen", kStartScreenDelay);
+    }
+}
+
+void GameManager::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    // Coming back to the foreground leaves the game paused until the player resumes.
+    if (paused) PauseGame();
+}
+
+void GameManager::StartGame() {
+    currentGameStatus = GameStatus::running;
+    _isTutorialRun = !IsTutorialComplete();
+    ShowScreen("HUDScreen");
+    EventManager::TriggerEvent(Events::GameStart);
+    PlayRunMusic();
+    if (auto* sound = Vellicor::SoundManager::Instance()) sound->PlaySingle(startRunSound);
+}
+
+void GameManager::EndGame() {
+    currentGameStatus = GameStatus::endgame;
+    ShowScreen("EndScreen");
+    EventManager::TriggerEvent(Events::GameEnd);
+    PlayMenuMusic();
+}
+
+void GameManager::RestartGame() {
+    if (SaveManager* save = SaveManager::Instance()) save->Save();
+    // NOTE: asynchronous, so this scene is still whole when the call returns.
+    engine::SceneManager::LoadSceneAsync(kTransitionScene, engine::LoadSceneMode::Additive);
+}
+
+void GameManager::PauseGame() {
+    if (_pauseTween != engine::TweenHandle{}) {
+        _pauseTween.Kill(false);  // where it stands: the physics step keeps the ramp's value
+        SetMasterPitch(1.0f);
+    }
+    if (currentGameStatus != GameStatus::running) return;
+    ShowScreen("PauseScreen");
+    engine::Time::SetTimeScale(0.0f);
+    currentGameStatus = GameStatus::paused;
+}
+
+void GameManager::UnPauseGame(bool animate) {
+    if (currentGameStatus != GameStatus::paused) return;
+    HideScreen("PauseScreen");
+    if (animate && !engine::TweenManager::Instance()) {
+        engine::Log::Warning("GameManager '{}': no TweenManager runs, so the resume cannot ramp; resuming at once. "
+                             "Add one with engine.AddSystem<TweenManager>(SystemOrder::Tweens)",
+                             name());
+        animate = false;
+    }
+    if (animate) {
+        _pauseTween = engine::Tweens::Value(0.0f, 1.0f, kResumeSeconds, [](float x) { ApplyResumeRamp(x); })
+                          .SetEase(engine::Ease::InSine)
+                          .SetUpdate(engine::TimeMode::Realtime);
+        // The ramp starts from a standstill whatever the hidden pause screen did to the time scale.
+        ApplyResumeRamp(0.0f);
+    } else {
+        engine::Time::SetFixedDeltaTime(kFixedStep);
+        engine::Time::SetTimeScale(1.0f);
+    }
+    currentGameStatus = GameStatus::running;
+}
+
+void GameManager::ApplyResumeRamp(float x) {
+    // NOTE: touches nothing of the GameManager, so a ramp outliving its scene still finishes the resume.
+    engine::Time::SetFixedDeltaTime(kFixedStep * x);
+    engine::Time::SetTimeScale(x);
+    SetMasterPitch(0.85f * x * x + 0.15f);
+}
+
+void GameManager::SetMasterPitch(float pitch) {
+    auto* sound = Vellicor::SoundManager::Instance();
+    if (sound && sound->mixer) sound->mixer->SetFloat("MasterPitch", pitch);
+}
+
+void GameManager::IncrementScore(int32_t score) { SetScore(_score + score); }
+
+void GameManager::IncrementScoreWithStinger(int32_t value, const engine::Vector3& pos) {
+    if (scoreStingerTemplate) {
+        engine::Instantiate(scoreStingerTemplate, pos, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        // The clone's ScoreStinger::SetValue(value) arrives with the score stinger itself.
+    }
+    SetScore(_score + value);
+}
+
+void GameManager::IncrementCoin(int32_t coin) { SetCoinCollectedThisRun(_coinCollectedThisRun + coin); }
+
+void GameManager::SetScore(int32_t value) {
+    const int32_t old = _score;
+    _score = value;
+    NotifyObservers("Score", old, value);
+}
+
+void GameManager::SetDistance(int32_t value) {
+    const int32_t old = _distance;
+    _distance = value;
+    NotifyObservers("Distance", old, value);
+}
+
+void GameManager::SetCoinCollectedThisRun(int32_t value) {
+    const int32_t old = _coinCollectedThisRun;
+    _coinCollectedThisRun = value;
+    NotifyObservers("CoinCollectedThisRun", old, value);
+}
+
+std::string GameManager::ApplicationVersion() const { return std::string(engine::Application::version()); }
+
+std::string GameManager::BuildVersion() const { return BuildManifest::VersionText(); }
+
+void GameManager::PlayMenuMusic() {
+    if (auto* sound = Vellicor::SoundManager::Instance()) sound->PlayTrack(menuMusic, kMenuMusicFade);
+}
+
+void GameManager::PlayRunMusic() {
+    if (auto* sound = Vellicor::SoundManager::Instance()) sound->PlayTrack(runMusic, 0.0f);
+}
+
+bool GameManager::TakeSkippingStartScreen() { return false; }
+
+bool GameManager::IsTutorialComplete() const { return true; }
+
+void GameManager::RegisterType() {
+    engine::TypeRegistry::Instance()
+        .RegisterDerived<GameManager, Vellicor::KVOModel>()
+        .Field("scoreStingerTemplate", &GameManager::scoreStingerTemplate)
+        .Field("menuMusic", &GameManager::menuMusic)
+        .Field("runMusic", &GameManager::runMusic)
+        .Field("startRunSound", &GameManager::startRunSound)
+        .Field("currentGameStatus", &GameManager::currentGameStatus)
+        .Method("StartGame", &GameManager::StartGame)
+        .Method("EndGame", &GameManager::EndGame)
+        .Method("RestartGame", &GameManager::RestartGame)
+        .Method("PauseGame", &GameManager::PauseGame)
+        .Method("UnPauseGame", &GameManager::UnPauseGame)
+        .Method("IncrementScore", &GameManager::IncrementScore)
+        .Method("IncrementCoin", &GameManager::IncrementCoin)
+        .Method("PlayMenuMusic", &GameManager::PlayMenuMusic)
+        .Method("PlayRunMusic", &GameManager::PlayRunMusic);
+}

@@ -1,0 +1,37 @@
+#include "util/ScreenRatioPositioner.h"
+
+#include "platform/core/Log.h"
+#include "platform/input/Screen.h"
+#include "platform/object/TypeRegistry.h"
+
+#include <algorithm>
+
+void ScreenRatioPositioner::Start() {
+    rect = GetComponent<engine::RectTransform>();
+    if (!rect) {
+        engine::Log::Warning("ScreenRatioPositioner on '{}': the object has no RectTransform; it only places UI "
+                             "elements",
+                             name());
+        return;
+    }
+    posY9x16 = rect->anchoredPosition().y;
+    UpdatePosition();
+}
+
+void ScreenRatioPositioner::UpdatePosition() {
+    engine::RectTransform* element = rect.Get();
+    const int height = engine::Screen::height();
+    if (!element || height <= 0) return;
+    screenRatio = static_cast<float>(engine::Screen::width()) / static_cast<float>(height);
+    // 0 on a 3:4 screen, 1 on 9:16; wider and narrower screens keep the nearer end.
+    const float t = std::clamp((screenRatio - kRatio3x4) / (kRatio9x16 - kRatio3x4), 0.0f, 1.0f);
+    engine::Vector2 position = element->anchoredPosition();
+    position.y = posY3x4 + (posY9x16 - posY3x4) * t;
+    element->SetAnchoredPosition(position);
+}
+
+void ScreenRatioPositioner::RegisterType() {
+    engine::TypeRegistry::Instance()
+        .Register<ScreenRatioPositioner>()
+        .Field("posY3x4", &ScreenRatioPositioner::posY3x4);
+}
