@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/AllocCounter.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
@@ -84,14 +84,14 @@ void BM_InstantiateDestroy200(benchmark::State& state) {
     RegisterBenchTypes();
     Engine engine;
     const auto prefab = MakeTree200();
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = TotalAllocations();
     for (auto _ : state) {
         GameObject* tree = Instantiate(*prefab);
         benchmark::DoNotOptimize(tree);
         Object::DestroyImmediate(tree);
         engine.Step(0.0f);  // as in the game, a frame passes between builds
     }
-    const std::uint64_t allocations = bench::AllocationCount() - before;
+    const std::uint64_t allocations = TotalAllocations() - before;
     state.counters["objects"] = 200;
     state.counters["allocs_per_instantiate"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -118,11 +118,11 @@ void BM_SteadyFrames500Components(benchmark::State& state) {
     Engine engine;
     Instantiate(*MakeMovers(kComponents));
     engine.StepFrames(10, kFrame);  // Start passes and first-frame growth out of the way
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = TotalAllocations();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) engine.Step(kFrame);
     const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    const std::uint64_t allocations = bench::AllocationCount() - before;
+    const std::uint64_t allocations = TotalAllocations() - before;
     const auto frames = static_cast<double>(state.iterations());
     state.counters["components"] = kComponents;
     // Whole-frame time divided by the components updated (their FixedUpdate and LateUpdate calls included).

@@ -7,7 +7,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/tween/Tweens.h"
-#include "support/AllocCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <array>
 #include <vector>
@@ -49,12 +49,12 @@ struct Scene {
 // The tween service's step alone.
 void BM_TweenStep1000(benchmark::State& state) {
     Scene scene;
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = TotalAllocations();
     for (auto _ : state) {
         scene.tweens.Update(kFrame, kFrame);
         benchmark::ClobberMemory();
     }
-    const auto allocations = static_cast<double>(bench::AllocationCount() - before);
+    const auto allocations = static_cast<double>(TotalAllocations() - before);
     state.counters["allocs/frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     state.counters["tweens"] = static_cast<double>(scene.tweens.ActiveCount());
 }
@@ -63,11 +63,11 @@ BENCHMARK(BM_TweenStep1000)->Unit(benchmark::kMicrosecond);
 // A whole engine frame with the same tweens (the rest of the frame is nearly empty).
 void BM_EngineFrameWith1000Tweens(benchmark::State& state) {
     Scene scene;
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = TotalAllocations();
     for (auto _ : state) {
         scene.engine.Step(kFrame);
     }
-    const auto allocations = static_cast<double>(bench::AllocationCount() - before);
+    const auto allocations = static_cast<double>(TotalAllocations() - before);
     state.counters["allocs/frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EngineFrameWith1000Tweens)->Unit(benchmark::kMicrosecond);
@@ -84,9 +84,9 @@ void BM_TweenChurn(benchmark::State& state) {
         scene.engine.Step(kFrame);
     };
     for (int i = 0; i < 10; ++i) churn();
-    const std::uint64_t before = bench::AllocationCount();
+    const std::uint64_t before = TotalAllocations();
     for (auto _ : state) churn();
-    const auto allocations = static_cast<double>(bench::AllocationCount() - before);
+    const auto allocations = static_cast<double>(TotalAllocations() - before);
     state.counters["allocs/frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
     benchmark::DoNotOptimize(completed);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "game_flow/GameFlow.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"

@@ -17,7 +17,7 @@
 #include "platform/ui/UISystem.h"
 #include "util/Util.h"
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <optional>
 #include <set>

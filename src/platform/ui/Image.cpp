@@ -109,9 +109,15 @@ void Image::BuildRadial(const Rect& r, UIMesh& out) const {
     int cornerCount = 0;
     for (const float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         const float s = Wrap360(dir * (corner - start));
-        if (s > 0.0f && s < sweep) corners[static_cast<size_t>(cornerCount++)] = s;
+        if (!(s > 0.0f && s < sweep)) continue;
+        // Insertion in order; std::sort over a part of the array trips GCC 12's bounds warning.
+        int at = cornerCount++;
+        while (at > 0 && corners[static_cast<size_t>(at - 1)] > s) {
+            corners[static_cast<size_t>(at)] = corners[static_cast<size_t>(at - 1)];
+            --at;
+        }
+        corners[static_cast<size_t>(at)] = s;
     }
-    std::sort(corners.begin(), corners.begin() + cornerCount);
     for (int i = 0; i < cornerCount; ++i) steps[static_cast<size_t>(count++)] = corners[static_cast<size_t>(i)];
     steps[static_cast<size_t>(count++)] = sweep;
 

@@ -1,36 +1,5 @@
-#include <cstdlib>
-#include <new>
-
 #include "AnimationTestSupport.h"
-
-// Counts heap allocations of this test program while a test asks for it.
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-namespace {
-void* Allocate(std::size_t size) noexcept {
-    if (g_counting) ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* AllocateOrThrow(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-// NOTE: every unaligned form is replaced, so that memory never crosses to another allocator.
-void* operator new(std::size_t size) { return AllocateOrThrow(size); }
-void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace animtest;
 
@@ -66,15 +35,14 @@ TEST_F(AnimationTest, SteadyFramesDoNotAllocate) {
     };
     for (int n = 0; n < 60; ++n) frame(n);  // binds, reaches every state and transition once
 
-    g_allocations = 0;
-    g_counting = true;
-    ::operator delete(::operator new(8));  // a call no optimiser may drop
-    ASSERT_EQ(g_allocations, 1) << "the counting operator new is in use";
-    g_allocations = 0;
+    {
+        AllocationCounter probeCounter;
+        ::operator delete(::operator new(8));  // a call no optimiser may drop
+        ASSERT_EQ(probeCounter.Count(), 1u) << "the counting operator new is in use";
+    }
+    AllocationCounter counter;
     for (int n = 60; n < 660; ++n) frame(n);
-    g_counting = false;
-
-    EXPECT_EQ(g_allocations, 0) << "allocations in 600 frames of " << kRigs << " animators";
+    EXPECT_EQ(counter.Count(), 0u) << "allocations in 600 frames of " << kRigs << " animators";
     EXPECT_GT(probe->pings, 10);
     EXPECT_GT(probe->hits[1], 10);
     EXPECT_EQ(system.animatorCount(), kRigs);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
@@ -271,7 +271,7 @@ TEST_F(AudioPlayback, SteadyFramesDoNotAllocate) {
     auto longShot = MakeClip("Long", 10.0f);
     effects->PlayOneShot(longShot);  // the first play of a clip uploads it, once
     Frames(2);
-    const std::uint64_t before = engine::testing::AllocationCount();
+    const std::uint64_t before = TotalAllocations();
     for (int i = 0; i < 120; ++i) {
         // What a resume ramp and a fade do every frame, plus an effect now and then.
         system->mixer().SetFloat("MasterPitch", 0.15f + 0.85f * static_cast<float>(i) / 120.0f);
@@ -279,7 +279,7 @@ TEST_F(AudioPlayback, SteadyFramesDoNotAllocate) {
         if (i % 20 == 0) effects->PlayOneShot(longShot, 0.8f);
         Frames(1);
     }
-    EXPECT_EQ(engine::testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(TotalAllocations() - before, 0u);
     EXPECT_EQ(effects->voiceCount(), 7);
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputModule.h"
 #include "platform/object/Engine.h"
@@ -195,13 +195,13 @@ TEST_F(InputFrames, SteadyFramesDoNotAllocate) {
     input->InjectTouch(0, Action::Down, {0, 0});
     input->InjectKey(Key::Space, true);
     Frame();
-    const std::uint64_t before = engine::testing::AllocationCount();
+    const std::uint64_t before = TotalAllocations();
     for (int i = 1; i <= 120; ++i) {
         input->InjectTouch(0, Action::Move, {static_cast<float>(i), 0});
         input->InjectKey(Key::A, i % 2 == 0);
         Frame();
     }
-    EXPECT_EQ(engine::testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(TotalAllocations() - before, 0u);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
 }
 

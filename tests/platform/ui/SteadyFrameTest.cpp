@@ -5,23 +5,7 @@
 
 #include <fmt/format.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts heap allocations while a test asks for it.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -71,9 +55,8 @@ TEST_F(SteadyFrameTest, ASteadyUiFrameDoesNotAllocate) {
     };
     for (int i = 0; i < 30; ++i) frame(i);  // warm-up: buffers reach their size
     const int before = clicks;
-    g_counting = true;
+    AllocationCounter counter;
     for (int i = 30; i < 90; ++i) frame(i);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(clicks - before, 6) << "the taps still went through";
 }

@@ -1,0 +1,54 @@
+#pragma once
+// Platform: starts the engine with every service the game calls — back ends chosen for a window or
+// for a headless run — registers every engine type and opens the save store.
+
+#include "platform/object/Engine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace engine {
+
+class HeadlessInput;
+
+struct PlatformConfig {
+    bool headless = true;
+    // Where the save lives; empty keeps the save in memory (tests and tools).
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assetDir;
+    std::uint32_t seed = 0;
+    int width = 540;
+    int height = 960;
+    float dpi = 160.0f;
+    // Wall time of one headless frame.
+    float frameDelta = 1.0f / 60.0f;
+};
+
+class Platform {
+public:
+    explicit Platform(const PlatformConfig& config = {});
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    Engine& engine() { return engine_; }
+    const PlatformConfig& config() const { return config_; }
+    // The injection point of a headless run (tests, the pilot); null with a real window.
+    HeadlessInput* headlessInput() const { return headlessInput_; }
+
+    // One frame of the configured headless delta.
+    void Step() { engine_.Step(config_.frameDelta); }
+    void StepFrames(int frames) { engine_.StepFrames(frames, config_.frameDelta); }
+    bool quitRequested() const;
+
+private:
+    PlatformConfig config_;
+    Engine engine_;
+    HeadlessInput* headlessInput_ = nullptr;
+};
+
+// Every engine module's types and asset loaders. Idempotent.
+void RegisterPlatformTypes();
+
+}  // namespace engine

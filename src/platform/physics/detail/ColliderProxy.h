@@ -1,0 +1,34 @@
+#pragma once
+// ColliderProxy: the physics world's record of one registered collider, with its world shape as of
+// the last sync. Its Placement (kept in a dense array of its own, read every sync) holds what the
+// shape was built from, so unmoved volumes cost one comparison.
+
+#include "platform/physics/detail/WorldShape.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct ColliderProxy {
+    struct Placement {
+        Transform* transform = nullptr;
+        Matrix4 builtFrom{1.0f};
+        bool shapeChanged = true;  // a shape field was set since the last build
+    };
+
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    Rigidbody* body = nullptr;
+    WorldShape shape;
+    // From the last full build: a move that only translates re-places the shape with these.
+    Vector3 centerOffset{0.0f};  // shape centre minus the transform's position
+    Vector3 boundsExtent{0.0f};  // half the bounds' size
+    bool trigger = false;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,55 @@
+#pragma once
+// ZAxisIndex: the sweep-and-prune axis of the physics world. Volumes sorted by the low end of
+// their bounds on z (the track's long axis), so a query visits only the volumes whose z-range
+// meets its own. Kept sorted by insertion sort, cheap while the order barely changes step to step.
+
+#include "platform/physics/detail/WorldShape.h"
+
+#include <vector>
+
+namespace engine::detail {
+
+class ZAxisIndex {
+public:
+    ZAxisIndex();
+
+    // Proxies are numbered densely: `proxy` is always the next number.
+    void Add(int proxy, const Aabb& bounds);
+    // `proxy` left and the last one, `movedFrom`, took its number.
+    void Remove(int proxy, int movedFrom);
+    void Update(int proxy, const Aabb& bounds);
+
+    // Calls fn(proxy) for every volume whose z-range meets [minZ, maxZ].
+    template <class Fn>
+    void Query(float minZ, float maxZ, Fn&& fn) {
+        if (!sorted_) Sort();
+        const int first = LowerBound(minZ - longest_);
+        const int n = static_cast<int>(entries_.size());
+        for (int i = first; i < n && entries_[static_cast<size_t>(i)].minZ <= maxZ; ++i) {
+            const Entry& e = entries_[static_cast<size_t>(i)];
+            if (e.maxZ >= minZ) fn(e.proxy);
+        }
+    }
+
+    int size() const { return static_cast<int>(entries_.size()); }
+
+private:
+    struct Entry {
+        float minZ = 0.0f;
+        float maxZ = 0.0f;
+        int proxy = -1;
+    };
+    void Sort();
+    void Place(size_t at, const Entry& e);
+    void Renumber(size_t from);
+    int LowerBound(float z) const;
+
+    std::vector<Entry> entries_;
+    std::vector<int> entryOf_;  // by proxy: where its entry is
+    // NOTE: at least the longest z-extent (it may overstate after a volume shrinks or leaves):
+    // how far back from a query's low end the scan must start.
+    float longest_ = 0.0f;
+    bool sorted_ = true;
+};
+
+}  // namespace engine::detail
