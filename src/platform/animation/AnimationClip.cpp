@@ -22,17 +22,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromText(std::string_view text, st
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(std::string_view name) {
-    const auto path = Resources::Locate("animations", name, ".json");
-    if (!path) {
+    if (!Resources::Locate("animations", name, ".json")) {
         Log::Error("animation clip '{}' not found: expected animations/{}.json under the asset folder", name, name);
         return nullptr;
     }
-    const auto text = ReadTextFile(*path);
-    if (!text) {
-        Log::Error("animation clip '{}' could not be read from {}", name, path->string());
-        return nullptr;
-    }
-    return FromText(*text, name);
+    const auto asset = Resources::LoadJson("animations", name);
+    return asset ? FromJson(asset->json, name) : nullptr;
 }
 
 void AnimationClip::AddCurve(ClipCurve curve) { curves_.push_back(std::move(curve)); }

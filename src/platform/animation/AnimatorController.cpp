@@ -19,18 +19,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromText(std::string_vie
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(std::string_view name) {
-    const auto path = Resources::Locate("animations", name, ".controller.json");
-    if (!path) {
+    if (!Resources::Locate("animations", name, ".controller.json")) {
         Log::Error("animator controller '{}' not found: expected animations/{}.controller.json under the asset folder",
                    name, name);
         return nullptr;
     }
-    const auto text = ReadTextFile(*path);
-    if (!text) {
-        Log::Error("animator controller '{}' could not be read from {}", name, path->string());
-        return nullptr;
-    }
-    return FromText(*text, name);
+    const auto asset = Resources::LoadJson("animations", name, ".controller.json");
+    return asset ? FromJson(asset->json, name) : nullptr;
 }
 
 int AnimatorController::FindParameter(std::string_view name) const {

@@ -73,11 +73,10 @@ void Material::Reflect() {
 }
 
 std::shared_ptr<Material> Material::Load(std::string_view name) {
-    const auto path = Resources::Locate("materials", name, ".json");
-    if (!path) return nullptr;
     const std::string file = "materials/" + std::string(name) + ".json";
-    const auto text = ReadTextFile(*path);
-    const auto json = text ? ParseJson(*text, file) : std::nullopt;
+    if (!Resources::Locate("materials", name, ".json")) return nullptr;
+    const auto asset = Resources::LoadJson("materials", name);
+    const std::optional<nlohmann::json> json = asset ? std::optional<nlohmann::json>(asset->json) : std::nullopt;
     if (!json || !json->is_object()) {
         Log::Error("{}: expected a JSON object with \"shader\", \"color\" and \"floats\"; using no material", file);
         return nullptr;

@@ -60,11 +60,10 @@ void Sprite::Reflect() {
 }
 
 std::shared_ptr<Sprite> Sprite::Load(std::string_view name) {
-    const auto path = Resources::Locate("sprites", name, ".json");
-    if (!path) return nullptr;
     const std::string file = "sprites/" + std::string(name) + ".json";
-    const auto text = ReadTextFile(*path);
-    const auto json = text ? ParseJson(*text, file) : std::nullopt;
+    if (!Resources::Locate("sprites", name, ".json")) return nullptr;
+    const auto asset = Resources::LoadJson("sprites", name);
+    const std::optional<nlohmann::json> json = asset ? std::optional<nlohmann::json>(asset->json) : std::nullopt;
     if (!json || !json->is_object()) {
         Log::Error("{}: expected a JSON object with at least \"size\": [w, h]; the sprite is left out", file);
         return nullptr;

@@ -80,6 +80,23 @@ std::optional<std::filesystem::path> Resources::Locate(std::string_view folder, 
     return p;
 }
 
+std::optional<Resources::JsonAsset> Resources::LoadJson(std::string_view folder, std::string_view name,
+                                                        std::string_view extension) {
+    const auto path = Locate(folder, name, extension);
+    if (!path) return std::nullopt;
+    JsonAsset asset;
+    asset.file = std::string(folder) + "/" + std::string(name) + std::string(extension);
+    const auto text = ReadTextFile(*path);
+    if (!text) {
+        Log::Error("{}: the file exists but could not be read; check its permissions", asset.file);
+        return std::nullopt;
+    }
+    auto json = ParseJson(*text, asset.file);
+    if (!json) return std::nullopt;
+    asset.json = std::move(*json);
+    return asset;
+}
+
 void Resources::SetText(std::string_view name, std::string text) { State().texts[std::string(name)] = std::move(text); }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {

@@ -2,6 +2,8 @@
 // Resources: assets loaded by name from the asset folder, each type from its own subfolder,
 // cached for the life of the process. An absent resource reads as none.
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +24,15 @@ public:
     // Resolves "folder/name.ext" under the root; nullopt when the file does not exist.
     static std::optional<std::filesystem::path> Locate(std::string_view folder, std::string_view name,
                                                        std::string_view extension);
+    // A JSON asset "folder/name.ext": nullopt when the file is absent (quietly) or cannot be read or
+    // parsed (logged, naming `file`). `file` is the name messages use, as "prefabs/Coin.json".
+    struct JsonAsset {
+        std::string file;
+        nlohmann::json json;
+    };
+    static std::optional<JsonAsset> LoadJson(std::string_view folder, std::string_view name,
+                                             std::string_view extension = ".json");
+
     // The text of "text/<name>.txt" (or .json); nullopt when absent. Text set with SetText wins.
     static std::optional<std::string> LoadText(std::string_view name);
     // A text resource made outside the asset folder (the build manifest the build writes).

@@ -9,17 +9,8 @@
 namespace engine {
 
 std::shared_ptr<Prefab> Prefab::Load(std::string_view name) {
-    const auto path = Resources::Locate("prefabs", name, ".json");
-    if (!path) return nullptr;
-    const std::string file = fmt::format("prefabs/{}.json", name);
-    const auto text = ReadTextFile(*path);
-    if (!text) {
-        Log::Error("{}: the file exists but could not be read; check its permissions", file);
-        return nullptr;
-    }
-    const auto json = ParseJson(*text, file);
-    if (!json) return nullptr;
-    return FromJson(name, *json, file);
+    const auto asset = Resources::LoadJson("prefabs", name);
+    return asset ? FromJson(name, asset->json, asset->file) : nullptr;
 }
 
 std::shared_ptr<Prefab> Prefab::FromJson(std::string_view name, const nlohmann::json& json, std::string_view file) {

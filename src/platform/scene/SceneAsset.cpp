@@ -9,17 +9,8 @@
 namespace engine {
 
 std::shared_ptr<SceneAsset> SceneAsset::Load(std::string_view name) {
-    const auto path = Resources::Locate("scenes", name, ".json");
-    if (!path) return nullptr;
-    const std::string file = fmt::format("scenes/{}.json", name);
-    const auto text = ReadTextFile(*path);
-    if (!text) {
-        Log::Error("{}: the file exists but could not be read; check its permissions", file);
-        return nullptr;
-    }
-    const auto json = ParseJson(*text, file);
-    if (!json) return nullptr;
-    return FromJson(name, *json, file);
+    const auto asset = Resources::LoadJson("scenes", name);
+    return asset ? FromJson(name, asset->json, asset->file) : nullptr;
 }
 
 std::shared_ptr<SceneAsset> SceneAsset::FromJson(std::string_view name, const nlohmann::json& json,
