@@ -16,7 +16,7 @@ constexpr int kMaxAlignmentDigits = 4;
 struct Item {
     size_t index = 0;
     int alignment = 0;  // > 0 pads on the left, < 0 on the right
-    std::string_view spec;
+    std::string_view specifier;
 };
 
 // Collects what went wrong in one call so that the log gets a single line per call.
@@ -59,7 +59,7 @@ bool ReadNumber(std::string_view s, size_t& i, int maxDigits, int& value) {
     return i > start && (i >= s.size() || !IsDigit(s[i]));
 }
 
-// `inner` is the text between the braces: index[,alignment][:spec].
+// `inner` is the text between the braces: index[,alignment][:specifier].
 bool ParseItem(std::string_view inner, Item& item) {
     size_t i = 0;
     int index = 0;
@@ -78,7 +78,7 @@ bool ParseItem(std::string_view inner, Item& item) {
     }
     if (i == inner.size()) return true;
     if (inner[i] != ':') return false;
-    item.spec = inner.substr(i + 1);
+    item.specifier = inner.substr(i + 1);
     return true;
 }
 
@@ -96,10 +96,10 @@ const char* KindName(const FormatArg& arg) {
     }
 }
 
-// Appends one placeholder's value; false when its spec does not apply.
+// Appends one placeholder's value; false when its specifier does not apply.
 bool AppendItem(std::string& out, const Item& item, const FormatArg& arg, const NumberLocale& locale) {
     const size_t start = out.size();
-    if (!detail::AppendFormatted(out, arg, item.spec, locale)) return false;
+    if (!detail::AppendFormatted(out, arg, item.specifier, locale)) return false;
     const size_t width = static_cast<size_t>(std::abs(item.alignment));
     const size_t written = CodePoints(std::string_view(out).substr(start));
     if (written >= width) return true;
@@ -158,7 +158,7 @@ void AppendComposite(std::string& out, std::string_view pattern, std::span<const
         } else if (!AppendItem(out, item, args[item.index], locale)) {
             problems.Add("'{}' has the format '{}', which does not apply to a {}; use N, D, F, G, X, P or E "
                          "with up to two digits (D and X for integers only)",
-                         placeholder, item.spec, KindName(args[item.index]));
+                         placeholder, item.specifier, KindName(args[item.index]));
             out += placeholder;
         }
     }
@@ -168,8 +168,8 @@ void AppendComposite(std::string& out, std::string_view pattern, std::span<const
 
 std::string FormatNumber(double value, int decimals) {
     const int clamped = std::clamp(decimals, 0, 99);
-    const std::string spec = "{0:N" + std::to_string(clamped) + "}";
-    return Format(spec, value);
+    const std::string specifier = "{0:N" + std::to_string(clamped) + "}";
+    return Format(specifier, value);
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
 // Format: C#-style composite formatting ("{0:n0}", "{1,-8}", "{{"), how engine and game build texts.
 //
-// Placeholders are {index[,alignment][:spec]}. Numeric specs: N/n (grouped, 2 decimals by default),
+// Placeholders are {index[,alignment][:specifier]}. Numeric specs: N/n (grouped, 2 decimals by default),
 // D/d (integers, zero-padded), F/f (fixed, 2 decimals), G/g or none (integers plain, reals shortest
 // round-trip), X/x (integers, hex), P/p (percent), E/e (scientific), each with up to two digits.
-// Text, bool and char arguments ignore the spec. Reals round half away from zero on their shortest
+// Text, bool and char arguments ignore the specifier. Reals round half away from zero on their shortest
 // decimal form, so 2.675 with F2 gives 2.68. A faulty placeholder is logged once per call and written
 // out as it stands; formatting never throws.
 

@@ -152,7 +152,7 @@ TEST(FormatTest, TextArgumentsEscapesAndAlignment) {
         {"main\nabc123\n42", Format(kEn, "{0}\n{1}\n{2}", branch, commit, "42")},
         {"Tap the red circle to continue", Format(kEn, "Tap the {0} {1} to continue", "red", "circle")},
         {"Label (2)", Format(kEn, "{0} ({1})", "Label", 2)},
-        {"Mia", Format(kEn, "{0:n0}", "Mia")},  // text ignores the spec
+        {"Mia", Format(kEn, "{0:n0}", "Mia")},  // text ignores the specifier
         {"True/False", Format(kEn, "{0}/{1}", true, false)},
         {"x", Format(kEn, "{0}", 'x')},
         {"[]", Format(kEn, "[{0}]", none)},

@@ -27,7 +27,7 @@ struct DecimalDigits {
     bool IsZero() const { return count == 0; }
 };
 
-struct Spec {
+struct Specifier {
     char letter = 'G';     // upper case
     bool lower = false;    // x, e and g write lower-case letters
     int precision = -1;    // -1 when no digits follow the letter
@@ -36,19 +36,19 @@ struct Spec {
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool ParseSpec(std::string_view text, Spec& spec) {
+bool ParseSpec(std::string_view text, Specifier& specifier) {
     if (text.empty()) return true;
     const char letter = Upper(text[0]);
     if (std::string_view("NDFGXPER").find(letter) == std::string_view::npos) return false;
-    spec.letter = letter;
-    spec.lower = text[0] != letter;
+    specifier.letter = letter;
+    specifier.lower = text[0] != letter;
     const std::string_view digits = text.substr(1);
     if (digits.size() > 2) return false;
     if (digits.empty()) return true;
-    spec.precision = 0;
+    specifier.precision = 0;
     for (const char c : digits) {
         if (!IsDigit(c)) return false;
-        spec.precision = spec.precision * 10 + (c - '0');
+        specifier.precision = specifier.precision * 10 + (c - '0');
     }
     return true;
 }
@@ -191,19 +191,19 @@ void AppendScientific(std::string& out, const DecimalDigits& x, int decimals, ch
 }
 
 // N, F, P, E and G for any number; `roundTripDigits` is 0 for integers.
-void AppendDecimal(std::string& out, DecimalDigits x, const Spec& spec, int roundTripDigits,
+void AppendDecimal(std::string& out, DecimalDigits x, const Specifier& specifier, int roundTripDigits,
                    const NumberLocale& locale) {
-    const char expLetter = spec.lower ? 'e' : 'E';
-    switch (spec.letter) {
+    const char expLetter = specifier.lower ? 'e' : 'E';
+    switch (specifier.letter) {
         case 'N':
         case 'F': {
-            const int decimals = spec.precision < 0 ? kDefaultDecimals : spec.precision;
+            const int decimals = specifier.precision < 0 ? kDefaultDecimals : specifier.precision;
             Round(x, x.scale + decimals);
-            AppendFixed(out, x, decimals, spec.letter == 'N', locale);
+            AppendFixed(out, x, decimals, specifier.letter == 'N', locale);
             return;
         }
         case 'P': {
-            const int decimals = spec.precision < 0 ? kDefaultDecimals : spec.precision;
+            const int decimals = specifier.precision < 0 ? kDefaultDecimals : specifier.precision;
             if (!x.IsZero()) x.scale += 2;
             Round(x, x.scale + decimals);
             AppendFixed(out, x, decimals, true, locale);
@@ -211,15 +211,15 @@ void AppendDecimal(std::string& out, DecimalDigits x, const Spec& spec, int roun
             return;
         }
         case 'E': {
-            const int decimals = spec.precision < 0 ? kDefaultExponentDecimals : spec.precision;
+            const int decimals = specifier.precision < 0 ? kDefaultExponentDecimals : specifier.precision;
             Round(x, decimals + 1);
             AppendScientific(out, x, decimals, expLetter, locale);
             return;
         }
         default: {  // G, R
-            if (spec.precision > 0 && spec.letter == 'G') {
-                Round(x, spec.precision);
-                AppendGeneral(out, x, spec.precision, expLetter, locale);
+            if (specifier.precision > 0 && specifier.letter == 'G') {
+                Round(x, specifier.precision);
+                AppendGeneral(out, x, specifier.precision, expLetter, locale);
             } else if (roundTripDigits == 0) {
                 AppendFixed(out, x, 0, false, locale);
             } else {
@@ -261,8 +261,8 @@ void AppendHex(std::string& out, const FormatArg& arg, int minDigits, bool lower
     AppendZeroPadded(out, std::string_view(digits.data(), n), minDigits);
 }
 
-bool AppendReal(std::string& out, const FormatArg& arg, const Spec& spec, const NumberLocale& locale) {
-    if (spec.letter == 'D' || spec.letter == 'X') return false;
+bool AppendReal(std::string& out, const FormatArg& arg, const Specifier& specifier, const NumberLocale& locale) {
+    if (specifier.letter == 'D' || specifier.letter == 'X') return false;
     const double v = arg.AsReal();
     if (std::isnan(v)) {
         out += "NaN";
@@ -273,7 +273,7 @@ bool AppendReal(std::string& out, const FormatArg& arg, const Spec& spec, const 
         return true;
     }
     const bool single = arg.GetKind() == FormatArg::Kind::Single;
-    AppendDecimal(out, FromReal(v, single), spec, single ? kSingleRoundTripDigits : kDoubleRoundTripDigits, locale);
+    AppendDecimal(out, FromReal(v, single), specifier, single ? kSingleRoundTripDigits : kDoubleRoundTripDigits, locale);
     return true;
 }
 
@@ -286,14 +286,14 @@ bool AppendFormatted(std::string& out, const FormatArg& arg, std::string_view sp
         case FormatArg::Kind::Char: out += arg.AsChar(); return true;
         default: break;
     }
-    Spec spec;
-    if (!ParseSpec(specText, spec)) return false;
-    if (arg.IsReal()) return AppendReal(out, arg, spec, locale);
-    const int minDigits = std::max(spec.precision, 0);
-    switch (spec.letter) {
+    Specifier specifier;
+    if (!ParseSpec(specText, specifier)) return false;
+    if (arg.IsReal()) return AppendReal(out, arg, specifier, locale);
+    const int minDigits = std::max(specifier.precision, 0);
+    switch (specifier.letter) {
         case 'D': AppendDecimalInteger(out, arg, minDigits); return true;
-        case 'X': AppendHex(out, arg, minDigits, spec.lower); return true;
-        default: AppendDecimal(out, FromInteger(arg), spec, 0, locale); return true;
+        case 'X': AppendHex(out, arg, minDigits, specifier.lower); return true;
+        default: AppendDecimal(out, FromInteger(arg), specifier, 0, locale); return true;
     }
 }
 
