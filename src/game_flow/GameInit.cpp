@@ -1,5 +1,8 @@
 #include "game_flow/GameInit.h"
 
+#include "challenges/Achievements.h"
+#include "platform/core/Log.h"
+
 #include "platform/core/Signal.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Time.h"
@@ -29,7 +32,9 @@ bool GameInit::IsInstalled() { return g_sceneLoaded.Connected(); }
 void GameInit::OnGameLoaded() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
 
-    // The player's sign-in to the achievements service goes here once the platform offers one.
+    Achievements::Authenticate([](bool success) {
+        if (success) engine::Log::Info("Social authentication successful");
+    });
 
     if (std::max(engine::Screen::width(), engine::Screen::height()) < kFullQualityPixels) {
         engine::QualitySettings::DecreaseLevel();

@@ -16,6 +16,7 @@
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
+#include "profile/PlayerManager.h"
 #include "profile/SaveManager.h"
 
 #include <string_view>
@@ -180,9 +181,18 @@ void GameManager::PlayRunMusic() {
     if (auto* sound = Vellicor::SoundManager::Instance()) sound->PlayTrack(runMusic, 0.0f);
 }
 
-bool GameManager::TakeSkippingStartScreen() { return false; }
+bool GameManager::TakeSkippingStartScreen() {
+    PlayerManager* profile = PlayerManager::Instance();
+    if (!profile || !profile->IsSkippingStartScreen()) return false;
+    profile->SetIsSkippingStartScreen(false);
+    return true;
+}
 
-bool GameManager::IsTutorialComplete() const { return true; }
+bool GameManager::IsTutorialComplete() const {
+    // Without a profile (a bare test scene) there is no tutorial to play.
+    const PlayerManager* profile = PlayerManager::Instance();
+    return profile == nullptr || profile->IsTutorialComplete;
+}
 
 void GameManager::RegisterType() {
     engine::TypeRegistry::Instance()

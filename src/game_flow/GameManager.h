@@ -92,9 +92,8 @@ private:
     static void ApplyResumeRamp(float x);
     static void SetMasterPitch(float pitch);
 
-    // The player profile (PlayerManager) is not in the game yet: without one nothing skips the start screen.
+    // Reads and clears the profile's request to go straight into the next run.
     bool TakeSkippingStartScreen();
-    // Without a profile the tutorial counts as complete, so no run is a tutorial run.
     bool IsTutorialComplete() const;
 
     static engine::Ref<GameManager> _instance;

@@ -1,8 +1,14 @@
 #include "profile/Profile.h"
 
+#include "challenges/Challenges.h"
 #include "game_flow/GameFlow.h"
 
 void RegisterProfileTypes() {
     RegisterGameFlowTypes();
+    // The profile reads the challenge rank; registering both keeps one call for the app.
+    RegisterChallengeTypes();
+    Character::RegisterType();
+    CharacterRoster::RegisterType();
+    PlayerManager::RegisterType();
     SaveManager::RegisterType();
 }

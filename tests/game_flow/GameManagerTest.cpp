@@ -1,5 +1,6 @@
 #include "support/AllocationCounter.h"
 #include "GameSceneFixture.h"
+#include "profile/PlayerManager.h"
 
 #include "framework/KeyValueChange.h"
 #include "platform/core/Application.h"
@@ -340,11 +341,28 @@ TEST_F(GameManagerTest, GoingToTheBackgroundPausesARunAndComingBackKeepsItPaused
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 }
 
-TEST_F(GameManagerTest, WithoutAProfileNoRunIsATutorialRun) {
+TEST_F(GameManagerTest, TheTutorialRunIsDecidedOnceAtStart) {
+    PlayerManager* profile = PlayerManager::Instance();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_FALSE(profile->IsTutorialComplete) << "a fresh profile has not played the tutorial";
     game->StartGame();
-    EXPECT_FALSE(game->IsTutorialRun());
+    EXPECT_TRUE(game->IsTutorialRun());
+    profile->IsTutorialComplete = true;  // finished during the run
+    EXPECT_TRUE(game->IsTutorialRun());
     game->EndGame();
-    EXPECT_FALSE(game->IsTutorialRun());
+    EXPECT_TRUE(game->IsTutorialRun());
+}
+
+TEST_F(GameManagerTest, SkippingTheStartScreenStartsTheRunAfterADelayOnce) {
+    PlayerManager* profile = PlayerManager::Instance();
+    ASSERT_NE(profile, nullptr);
+    profile->SetIsSkippingStartScreen(true);
+    auto* fresh = engine::GameObject::Create("SecondGameManager")->AddComponent<GameManager>();
+    Frames(1);
+    EXPECT_FALSE(profile->IsSkippingStartScreen()) << "the flag is cleared";
+    EXPECT_EQ(fresh->currentGameStatus, GameStatus::pregame);
+    Frames(static_cast<int>(1.7f * 60.0f) + 2);
+    EXPECT_EQ(fresh->currentGameStatus, GameStatus::running);
 }
 
 TEST_F(GameManagerTest, BuildVersionIsReadFromTheManifestOnEveryRead) {

@@ -1,0 +1,269 @@
+#include "profile/PlayerManager.h"
+
+#include "challenges/ChallengeManager.h"
+#include "framework/Serializer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Strings.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/Prefs.h"
+#include "profile/CharacterRoster.h"
+#include "profile/SaveManager.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The owned-characters list: class-wide, read once per application start.
+struct OwnedList {
+    std::vector<std::string> identifiers;
+    bool read = false;
+};
+
+OwnedList& Owned() {
+    static OwnedList list;
+    return list;
+}
+
+constexpr std::string_view kOwnedSeparator = ", ";
+
+}  // namespace
+
+engine::Ref<PlayerManager> PlayerManager::instance;
+
+PlayerManager* PlayerManager::Instance() { return instance.Get(); }
+
+void PlayerManager::DefineProperties(Vellicor::PropertyTable<PlayerManager>& table) {
+    table.Add("Coin", &PlayerManager::Coin, &PlayerManager::SetCoin)
+        .Add("TopScore", &PlayerManager::TopScore)
+        .Add("SelectedCharacterName", &PlayerManager::SelectedCharacterName);
+}
+
+void PlayerManager::ReadOwnedCharacters() {
+    OwnedList& owned = Owned();
+    owned.identifiers.clear();
+    owned.read = true;
+    const std::string stored = engine::Prefs::Store().GetString(PREFS_PURCHASED_CHARACTERS, "");
+    if (engine::Trim(stored).empty()) return;
+    bool emptyPiece = false;
+    for (const std::string& piece : engine::Split(stored, ',')) {
+        std::string id = engine::Trim(piece);
+        if (id.empty()) {
+            emptyPiece = true;
+        } else {
+            owned.identifiers.push_back(std::move(id));
+        }
+    }
+    if (emptyPiece) {
+        engine::Log::Warning("Saved \"{}\" is '{}': it has empty entries between commas; they are ignored",
+                             PREFS_PURCHASED_CHARACTERS, stored);
+    }
+}
+
+const std::vector<std::string>& PlayerManager::OwnedCharacters() { return Owned().identifiers; }
+
+void PlayerManager::Awake() {
+    _backupCharacterData = _characterData;
+    if (PlayerManager* existing = instance.Get(); existing && existing != this) {
+        engine::Log::Info("A PlayerManager instance already exists in the scene; deleting the newest object '{}'",
+                          name());
+        engine::Object::Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    engine::GameObject::DontDestroyOnLoad(&gameObject());
+    _sceneLoaded = engine::SceneManager::sceneLoaded().Connect(
+        [this](engine::Scene&, engine::LoadSceneMode) { FilterCharacters(); });
+    if (_characterData.empty()) {
+        engine::Log::Error("PlayerManager on '{}' has no characters; set its \"roster\" to a CharacterRoster asset",
+                           name());
+    }
+}
+
+void PlayerManager::OnDestroy() {
+    _sceneLoaded.Disconnect();
+    if (instance.Get() == this) instance.Reset();
+}
+
+void PlayerManager::Configure(std::vector<std::shared_ptr<const Character>> characters,
+                              std::string defaultCharacterIdentifier, int32_t burrowbyParkCoinCost) {
+    std::erase(characters, nullptr);
+    _characterData = characters;
+    _backupCharacterData = std::move(characters);
+    _defaultCharacterIdentifier = std::move(defaultCharacterIdentifier);
+    _burrowbyParkCoinCost = burrowbyParkCoinCost;
+    _selectedCharacterIndex = 0;
+}
+
+void PlayerManager::ApplyRoster(const std::shared_ptr<CharacterRoster>& roster) {
+    if (!roster) return;
+    std::vector<std::shared_ptr<const Character>> characters(roster->characters.begin(), roster->characters.end());
+    int32_t cost = roster->burrowbyParkCoinCost;
+    if (cost < 0) {
+        engine::Log::Error("CharacterRoster: \"burrowbyParkCoinCost\" is {}; a price cannot be negative, using 0", cost);
+        cost = 0;
+    }
+    Configure(std::move(characters), roster->defaultCharacterIdentifier, cost);
+}
+
+const Character& PlayerManager::SelectedCharacter() const {
+    if (_characterData.empty()) {
+        static const Character none;
+        return none;
+    }
+    const size_t index = static_cast<size_t>(std::clamp<int32_t>(
+        _selectedCharacterIndex, 0, static_cast<int32_t>(_characterData.size()) - 1));
+    return *_characterData[index];
+}
+
+std::string PlayerManager::SelectedCharacterName() const { return SelectedCharacter().CharacterName(); }
+
+void PlayerManager::SetSelectedCharacterIdx(int32_t value) {
+    const std::string old = SelectedCharacterName();
+    const int32_t last = std::max<int32_t>(0, static_cast<int32_t>(_characterData.size()) - 1);
+    _selectedCharacterIndex = std::clamp(value, 0, last);
+    NotifyObservers("SelectedCharacterName", Vellicor::KVOValue(old), Vellicor::KVOValue(SelectedCharacterName()));
+    CharacterSelectionDidChange(_selectedCharacterIndex, SelectedCharacter());
+}
+
+void PlayerManager::SetCoin(int32_t value) {
+    const int32_t old = _coin;
+    _coin = value;
+    NotifyObservers("Coin", old, value);
+}
+
+void PlayerManager::SetTopScore(int32_t value) {
+    const int32_t old = _topScore;
+    _topScore = value;
+    NotifyObservers("TopScore", old, value);
+}
+
+bool PlayerManager::UpdateTopScore(int32_t score) {
+    if (_topScore >= score) return false;
+    SetTopScore(score);
+    return true;
+}
+
+bool PlayerManager::IsCharacterPurchased(const Character& character) const {
+    const auto& owned = OwnedCharacters();
+    return std::find(owned.begin(), owned.end(), character.Identifier()) != owned.end();
+}
+
+void PlayerManager::WriteOwnedCharacters() const {
+    engine::Prefs::Store().SetString(PREFS_PURCHASED_CHARACTERS, engine::Join(OwnedCharacters(), kOwnedSeparator));
+}
+
+void PlayerManager::PurchaseCharacter(const Character& character) {
+    Owned().identifiers.push_back(character.Identifier());
+    SetCoin(_coin - character.Cost());
+    // NOTE: the owned list is written before the save's flush, so the coins spent and the character
+    // bought become durable in one commit; a kill can never keep one without the other.
+    WriteOwnedCharacters();
+    if (SaveManager* save = SaveManager::Instance()) {
+        save->Save();
+    } else {
+        engine::Log::Warning("PlayerManager: no SaveManager is alive, so the purchase of '{}' is not saved yet",
+                             character.Identifier());
+    }
+    SetSelectedCharacterIdx(_selectedCharacterIndex);
+}
+
+void PlayerManager::PurchaseBurrowbyPark() {
+    _isBurrowbyParkUnlocked = true;
+    SetCoin(_coin - _burrowbyParkCoinCost);
+    if (SaveManager* save = SaveManager::Instance()) {
+        save->Save();
+    } else {
+        engine::Log::Warning("PlayerManager: no SaveManager is alive, so the purchase of BurrowbyPark is not saved yet");
+    }
+}
+
+void PlayerManager::UnlockAllCharacters() {
+    for (size_t i = 0; i < _characterData.size(); ++i) {
+        const std::shared_ptr<const Character> character = _characterData[i];
+        if (!character->IsUnlocked()) PurchaseCharacter(*character);
+    }
+}
+
+int32_t PlayerManager::IndexOf(std::string_view identifier) const {
+    for (size_t i = 0; i < _characterData.size(); ++i) {
+        if (_characterData[i]->Identifier() == identifier) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void PlayerManager::FilterCharacters() {
+    const std::string selected = _characterData.empty() ? std::string() : SelectedCharacter().Identifier();
+    _characterData = _backupCharacterData;
+    engine::Log::Info("Restored backup character data");
+
+    const ChallengeManager* challenges = ChallengeManager::Instance();
+    const int32_t rank = challenges ? challenges->ChallengeRank() : 1;
+    std::erase_if(_characterData, [rank](const std::shared_ptr<const Character>& character) {
+        if (character->MinChallengeLevel() <= rank) return false;
+        engine::Log::Info("Challenge Level: {} - Removing {}", rank, character->AssetName());
+        return true;
+    });
+    if (_characterData.empty() && !_backupCharacterData.empty()) {
+        engine::Log::Warning("PlayerManager: no character is offered at challenge rank {}; keeping '{}' so one is",
+                             rank, _backupCharacterData.front()->Identifier());
+        _characterData.push_back(_backupCharacterData.front());
+    }
+
+    // The selection follows its character through the new list; when that character is no longer
+    // offered, it falls on the nearest index still in the list (and listeners hear of the change).
+    if (const int32_t index = IndexOf(selected); index >= 0) {
+        _selectedCharacterIndex = index;
+    } else if (!selected.empty()) {
+        SetSelectedCharacterIdx(_selectedCharacterIndex);
+    }
+}
+
+void PlayerManager::Serialize(Vellicor::Serializer& serializer) {
+    serializer.SetInt(PREFS_TOP_SCORE, _topScore);
+    serializer.SetInt(PREFS_COIN, _coin);
+    serializer.SetString(PREFS_SELECTED_CHARACTER, SelectedCharacter().Identifier());
+    serializer.SetBool(PREFS_TUTORIAL_COMPLETE, IsTutorialComplete);
+    serializer.SetBool(PREFS_PURCHASED_BURROWBY_PARK, _isBurrowbyParkUnlocked);
+}
+
+void PlayerManager::Deserialize(Vellicor::Serializer& serializer) {
+    engine::Log::Info("Deserialize()");
+    if (!Owned().read) ReadOwnedCharacters();
+    engine::Log::Info("Owned characters: {}", engine::Join(OwnedCharacters(), ","));
+
+    int32_t topScore = serializer.GetInt(PREFS_TOP_SCORE, 0);
+    if (topScore < 0) {
+        engine::Log::Warning("Saved \"{}\" is {}; a best score cannot be negative, using 0", PREFS_TOP_SCORE, topScore);
+        topScore = 0;
+    }
+    SetTopScore(topScore);
+    SetCoin(serializer.GetInt(PREFS_COIN, 0));
+
+    std::string id = serializer.GetString(PREFS_SELECTED_CHARACTER, "");
+    const bool stored = !id.empty();
+    if (!stored) id = _defaultCharacterIdentifier;
+    const int32_t index = IndexOf(id);
+    if (index < 0 && !_characterData.empty()) {
+        engine::Log::Warning("{} '{}' names no configured character; selecting the first, '{}'",
+                             stored ? "Saved selected character" : "Default character identifier", id,
+                             _characterData.front()->Identifier());
+    }
+    SetSelectedCharacterIdx(index);
+
+    IsTutorialComplete = serializer.GetBool(PREFS_TUTORIAL_COMPLETE, false);
+    _isBurrowbyParkUnlocked = serializer.GetBool(PREFS_PURCHASED_BURROWBY_PARK, false);
+}
+
+void PlayerManager::RegisterType() {
+    engine::TypeRegistry::Instance()
+        .RegisterDerived<PlayerManager, Vellicor::KVOModel>()
+        .Property<std::shared_ptr<CharacterRoster>>(
+            "roster", [](PlayerManager& profile, const std::shared_ptr<CharacterRoster>& roster) {
+                profile.ApplyRoster(roster);
+            })
+        .Method("PurchaseBurrowbyPark", &PlayerManager::PurchaseBurrowbyPark)
+        .Method("UnlockAllCharacters", &PlayerManager::UnlockAllCharacters);
+}

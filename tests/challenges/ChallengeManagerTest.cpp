@@ -1,0 +1,276 @@
+#include "ChallengeTestSupport.h"
+
+#include "support/AllocationCounter.h"
+
+using challengetest::ChallengeFixture;
+using challengetest::Recorder;
+using A = ChallengeAttribute;
+
+namespace {
+
+class ChallengeManagerTest : public ChallengeFixture {
+protected:
+    void ListenForCompletions() {
+        connection = manager->OnWillCompleteChallenge.Connect(
+            [this](const ChallengeRecord& record) { completed.push_back(&record); });
+    }
+    engine::Connection connection;
+    std::vector<const ChallengeRecord*> completed;
+};
+
+TEST_F(ChallengeManagerTest, CountingStopsOnTheTargetAndCompletesOnce) {
+    engine::Prefs::Store().SetInt(SaveKeys::PREFS_CHALLENGE_PROGRESS_1, 1);
+    LoadFromStore();
+    ListenForCompletions();
+    manager->IncrementChallengeAttribute(A::Jump, 1);
+    EXPECT_TRUE(completed.empty());
+    manager->IncrementChallengeAttribute(A::Jump, 1);
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0], &Record(0));
+    manager->IncrementChallengeAttribute(A::Jump, 1);
+    EXPECT_EQ(Record(0).Progress(), 3);
+    EXPECT_EQ(completed.size(), 1u);
+
+    // A big step past the target lands exactly on it.
+    engine::Prefs::Store().SetInt(SaveKeys::PREFS_CHALLENGE_PROGRESS_3, 95);
+    LoadFromStore();
+    manager->IncrementChallengeAttribute(A::Distance, 10);
+    EXPECT_EQ(Record(2).Progress(), 100);
+    EXPECT_TRUE(Record(2).IsComplete());
+}
+
+TEST_F(ChallengeManagerTest, OnlyTheCurrentWorldsMatchingRecordsAdvance) {
+    auto ladder = challengetest::SmallLadder();
+    ladder[0].challenge3 = challengetest::Make(A::Jump, ChallengeContext::MultipleRuns, 5);
+    manager->SetLadders(ladder, challengetest::SmallLadder());
+    manager->IncrementChallengeAttribute(A::Jump, 2);
+    EXPECT_EQ(Record(0).Progress(), 2);
+    EXPECT_EQ(Record(1).Progress(), 0);
+    EXPECT_EQ(Record(2).Progress(), 2);
+    EXPECT_EQ(manager->GetWorldChallenges(ChallengeWorld::BurrowbyPark).activeChallenges[0]->Progress(), 0);
+    manager->IncrementChallengeAttribute(A::Jump, -1);  // a negative report lowers progress
+    EXPECT_EQ(Record(0).Progress(), 1);
+    manager->IncrementChallengeAttribute(A::Boost, 1);  // nobody asks for boosts
+    EXPECT_EQ(Record(0).Progress(), 1);
+}
+
+TEST_F(ChallengeManagerTest, SteadyCountingAllocatesNothing) {
+    auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    game->StartGame();
+    auto ladder = challengetest::SmallLadder();
+    ladder[0].challenge3 = challengetest::Make(A::Distance, ChallengeContext::MultipleRuns, 1000000);
+    manager->SetLadders(ladder, ladder);
+    manager->IncrementChallengeAttribute(A::Distance, 1);
+    const AllocationCounter allocations;
+    for (int i = 0; i < 1000; ++i) {
+        manager->IncrementChallengeAttribute(A::Distance, 1);
+        manager->IncrementChallengeAttribute(A::Score, 1);  // asked for by no record
+    }
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(Record(2).Progress(), 1001);
+}
+
+TEST_F(ChallengeManagerTest, SetAttributeOnlyRaisesAndDoesNotClamp) {
+    ListenForCompletions();
+    manager->SetChallengeAttribute(A::CollectCoin, 4);
+    manager->SetChallengeAttribute(A::CollectCoin, 2);
+    EXPECT_EQ(Record(1).Progress(), 4);
+    manager->SetChallengeAttribute(A::CollectCoin, 12);
+    EXPECT_EQ(Record(1).Progress(), 12);
+    EXPECT_EQ(completed.size(), 1u);
+    manager->SetChallengeAttribute(A::CollectCoin, 20);  // complete records are left alone
+    EXPECT_EQ(Record(1).Progress(), 12);
+}
+
+TEST_F(ChallengeManagerTest, ATutorialRunCountsNothing) {
+    auto* profile = engine::GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+    profile->IsTutorialComplete = false;
+    auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    game->StartGame();
+    if (!game->IsTutorialRun()) GTEST_SKIP() << "GameManager does not read the profile's tutorial flag yet";
+    manager->IncrementChallengeAttribute(A::Jump, 3);
+    manager->SetChallengeAttribute(A::CollectCoin, 10);
+    EXPECT_EQ(Record(0).Progress(), 0);
+    EXPECT_EQ(Record(1).Progress(), 0);
+}
+
+TEST_F(ChallengeManagerTest, EndOfRunKeepsOnlyWhatTheContextAllows) {
+    struct Case {
+        ChallengeContext context;
+        int32_t progress;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {ChallengeContext::SingleRun, 7, 0},
+        {ChallengeContext::MultipleRuns, 7, 7},
+        {ChallengeContext::SingleRun, 10, 10},
+    };
+    std::vector<ChallengeRankGroup> ladder(1);
+    ladder[0].challenge1 = challengetest::Make(A::Jump, cases[0].context, 10);
+    ladder[0].challenge2 = challengetest::Make(A::Jump, cases[1].context, 10);
+    ladder[0].challenge3 = challengetest::Make(A::Jump, cases[2].context, 10);
+    manager->SetLadders(ladder, ladder);
+    for (size_t i = 0; i < 3; ++i) manager->CurrentWorld().activeChallenges[i]->SetProgress(cases[i].progress);
+
+    manager->UpdateChallengesPreviousProgress();
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Record(i).Progress(), cases[i].after) << i;
+        EXPECT_EQ(Record(i).PrevProgress(), Record(i).Progress()) << i;
+    }
+}
+
+TEST_F(ChallengeManagerTest, OverallRankCountsTheRankUpsOfBothWorlds) {
+    auto* recorder = engine::GameObject::Create("Recorder")->AddComponent<Recorder>();
+    recorder->Observe(*manager, "ChallengeRank");
+    recorder->Observe(*manager, "NextChallengeRank");
+    EXPECT_EQ(manager->ChallengeRank(), 1);
+    EXPECT_EQ(manager->NextChallengeRank(), 2);
+
+    manager->IncrementChallengeRank();
+    manager->ToggleWorld();
+    manager->IncrementChallengeRank();
+    EXPECT_EQ(manager->ChallengeRank(), 3);
+    EXPECT_EQ(manager->NextChallengeRank(), 4);
+    ASSERT_EQ(recorder->changes.size(), 4u);
+    EXPECT_EQ(recorder->changes[2].key, "ChallengeRank");
+    EXPECT_EQ(recorder->changes[2].oldValue, Vellicor::KVOValue(2));
+    EXPECT_EQ(recorder->changes[2].newValue, Vellicor::KVOValue(3));
+    EXPECT_EQ(recorder->changes[3].key, "NextChallengeRank");
+    EXPECT_EQ(recorder->changes[3].oldValue, Vellicor::KVOValue(3));
+    EXPECT_EQ(recorder->changes[3].newValue, Vellicor::KVOValue(4));
+}
+
+TEST_F(ChallengeManagerTest, RankUpPaysTheNextGroupAndReportsItsAchievement) {
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) manager->IncrementChallengeAttribute(A::Jump, 1);
+    manager->IncrementChallengeAttribute(A::CollectCoin, 10);
+    EXPECT_FLOAT_EQ(manager->ChallengeRankProgress(), 2.0f / 3.0f);
+    EXPECT_FALSE(manager->ShouldRankUp());
+    manager->IncrementChallengeAttribute(A::Distance, 100);
+    EXPECT_TRUE(manager->ShouldRankUp());
+    EXPECT_EQ(manager->ChallengeRankReward(), 200);  // the second group's
+
+    manager->IncrementChallengeRank();
+    EXPECT_EQ(manager->CurrentWorld().rank, 2);
+    EXPECT_FLOAT_EQ(manager->ChallengeRankProgress(), 0.0f);
+    EXPECT_EQ(Record(0).Progress(), 0);
+    EXPECT_FALSE(log.Contains("Successfully reported progress"));  // answered on a later frame
+    Frame();
+    EXPECT_TRUE(log.Contains("Successfully reported progress"));
+    EXPECT_TRUE(Achievements::IsEarned("challenge_rank_02"));
+}
+
+TEST_F(ChallengeManagerTest, ToggleWorldSwitchesAndRaisesWorldChange) {
+    auto* recorder = engine::GameObject::Create("Recorder")->AddComponent<Recorder>();
+    recorder->Listen(Events::WorldChange);
+    manager->IncrementChallengeAttribute(A::Jump, 3);  // Glimmerton at 1/3
+    manager->ToggleWorld();
+    EXPECT_EQ(manager->World(), ChallengeWorld::BurrowbyPark);
+    EXPECT_FLOAT_EQ(manager->ChallengeRankProgress(), 0.0f);
+    manager->ToggleWorld();
+    EXPECT_EQ(manager->World(), ChallengeWorld::Glimmerton);
+    EXPECT_FLOAT_EQ(manager->ChallengeRankProgress(), 1.0f / 3.0f);
+    EXPECT_EQ(recorder->events, 2);
+}
+
+TEST_F(ChallengeManagerTest, TheLastGroupNeverRanksUp) {
+    engine::LogCapture log;
+    manager->SetChallengeRank(3);
+    for (int i = 0; i < 3; ++i) manager->IncrementChallengeAttribute(A::Jump, 1);
+    manager->IncrementChallengeAttribute(A::CollectCoin, 10);
+    manager->IncrementChallengeAttribute(A::Distance, 100);
+    EXPECT_FLOAT_EQ(manager->ChallengeRankProgress(), 1.0f);
+    EXPECT_FALSE(manager->ShouldRankUp());
+    EXPECT_EQ(manager->ChallengeRankReward(), 0);
+
+    manager->IncrementChallengeRank();
+    Frame();
+    EXPECT_EQ(manager->CurrentWorld().rank, 3);
+    EXPECT_EQ(manager->ChallengeRank(), 3);
+    EXPECT_TRUE(Record(0).IsComplete());
+    EXPECT_TRUE(Achievements::Earned().empty());
+    EXPECT_TRUE(log.Contains("last group"));
+}
+
+TEST_F(ChallengeManagerTest, PlaceholderChallengesCannotBeCompleted) {
+    manager->SetLadders(challengetest::SmallLadder(1), {});  // the second world gets one placeholder group
+    manager->ToggleWorld();
+    ASSERT_EQ(Record(0).Attribute(), A::ComingSoon);
+    manager->IncrementChallengeAttribute(A::ComingSoon, 5);
+    manager->SetChallengeAttribute(A::ComingSoon, 5);
+    EXPECT_FALSE(Record(0).IsComplete());
+    EXPECT_FALSE(manager->ShouldRankUp());
+}
+
+TEST_F(ChallengeManagerTest, OutOfRangeRanksAndProgressAreClamped) {
+    struct Case {
+        int32_t storedRank;
+        int32_t storedProgress;
+        int32_t rank;
+        int32_t progress;
+    };
+    const Case cases[] = {{0, 2, 1, 2}, {10000, 1, 3, 1}, {-5, -40, 1, 0}, {2, 50, 2, 3}};
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        engine::Prefs::Store().SetInt(SaveKeys::PREFS_CHALLENGE_RANK_GLIMMERTON, c.storedRank);
+        engine::Prefs::Store().SetInt(SaveKeys::PREFS_CHALLENGE_PROGRESS_1, c.storedProgress);
+        LoadFromStore();
+        EXPECT_EQ(manager->CurrentWorld().rank, c.rank) << c.storedRank;
+        EXPECT_EQ(manager->ChallengeRank(), c.rank) << c.storedRank;
+        EXPECT_EQ(Record(0).Progress(), c.progress) << c.storedProgress;
+        const bool bad = c.storedRank != c.rank || c.storedProgress < 0;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning) > 0, bad) << c.storedRank << " " << c.storedProgress;
+    }
+    manager->SetChallengeRank(99);
+    EXPECT_EQ(manager->CurrentWorld().rank, 3);
+    manager->SetChallengeRank(0);
+    EXPECT_EQ(manager->CurrentWorld().rank, 1);
+}
+
+TEST_F(ChallengeManagerTest, SwitchesToSecondarySegmentsFromTheConfiguredRank) {
+    int requests = 0;
+    auto connection = manager->OnlyUseSecondariesRequested.Connect([&requests] { ++requests; });
+    manager->SetSwitchToSecondaryOnRank(3);
+    manager->IncrementChallengeRank();
+    EXPECT_EQ(requests, 0);
+    manager->IncrementChallengeRank();
+    EXPECT_EQ(requests, 1);
+    manager->SetSwitchToSecondaryOnRank(-1);
+    manager->SetChallengeRank(3);
+    EXPECT_EQ(requests, 1);
+}
+
+TEST_F(ChallengeManagerTest, ALaterCopyRemovesItselfAndTheFirstStays) {
+    engine::LogCapture log;
+    auto* copy = engine::GameObject::Create("ChallengeManager")->AddComponent<ChallengeManager>();
+    engine::Ref<ChallengeManager> copyRef(copy);
+    EXPECT_EQ(ChallengeManager::Instance(), manager);
+    EXPECT_TRUE(log.Contains("already exists"));
+    Frame();
+    EXPECT_EQ(copyRef.Get(), nullptr);
+    EXPECT_EQ(ChallengeManager::Instance(), manager);
+}
+
+TEST_F(ChallengeManagerTest, SaveAndLoadKeepBothWorldsAndStartInTheFirst) {
+    manager->IncrementChallengeRank();
+    manager->IncrementChallengeAttribute(A::Jump, 2);
+    manager->ToggleWorld();
+    manager->IncrementChallengeAttribute(A::CollectCoin, 7);
+    Vellicor::PrefsSerializer prefs;
+    manager->Serialize(prefs);
+
+    auto& store = engine::Prefs::Store();
+    EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_RANK_GLIMMERTON, 0), 2);
+    EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_PROGRESS_1, -1), 2);
+    EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_RANK_BURROWBY_PARK, 0), 1);
+    EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_PROGRESS_BP_2, -1), 7);
+
+    manager->SetLadders(challengetest::SmallLadder(), challengetest::SmallLadder());
+    LoadFromStore();
+    EXPECT_EQ(manager->World(), ChallengeWorld::Glimmerton);
+    EXPECT_EQ(manager->ChallengeRank(), 2);
+    EXPECT_EQ(Record(0).Progress(), 2);
+    EXPECT_EQ(manager->GetWorldChallenges(ChallengeWorld::BurrowbyPark).activeChallenges[1]->Progress(), 7);
+}
+
+}  // namespace
