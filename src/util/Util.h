@@ -8,6 +8,7 @@
 #include "util/DictionaryExtensions.h"
 #include "util/DisableOnQuality.h"
 #include "util/FPSDisplay.h"
+#include "util/ImageSwitcher.h"
 #include "util/RandomObjectEnabler.h"
 #include "util/ResetPositionOnDisable.h"
 #include "util/ScreenRatioPositioner.h"

@@ -9,4 +9,5 @@ void RegisterUtilTypes() {
     ScreenRatioPositioner::RegisterType();
     ShakeAnimation::RegisterType();
     Destroyable::RegisterType();
+    ImageSwitcher::RegisterType();
 }
