@@ -16,8 +16,13 @@ constexpr int kGameSceneBuildIndex = 0;
 
 void TransitonScreen::Start() { _animator = GetComponent<engine::Animator>(); }
 
+engine::Signal<>& TransitonScreen::WillSwapGameScene() {
+    static engine::Signal<> signal;
+    return signal;
+}
+
 void TransitonScreen::TransitionRevealComplete() {
-    // SegmentManager::Instance()->PoolSegments() goes here: the live track back into its pools.
+    WillSwapGameScene()();
     StartRoutine(SwapGameScene());
 }
 

@@ -3,6 +3,7 @@
 // scene is swapped for a fresh copy behind it, the curtain uncovers and the scene unloads itself.
 // (The class name is spelled so in the scene files.)
 
+#include "platform/core/Signal.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 
@@ -23,6 +24,10 @@ public:
     void TransitionHideComplete();
 
     void Start() override;
+
+    // Raised when the curtain covers the view, before the game scene goes: the game returns its
+    // live pooled objects (the track) then. Listeners keep the Connection.
+    static engine::Signal<>& WillSwapGameScene();
 
     static void RegisterType();
 

@@ -1,5 +1,9 @@
 #include "util/FPSDisplay.h"
 
+#include "platform/core/Strings.h"
+#include "track/Segment.h"
+#include "track/SegmentManager.h"
+
 #include "platform/core/Math.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Time.h"
@@ -17,8 +21,12 @@ constexpr std::size_t kTextReserve = 64;
 }  // namespace
 
 void FPSDisplay::Start() {
-    // The segment manager's current-segment event arrives with the track; until then no segment name.
     _text.reserve(kTextReserve);
+    if (SegmentManager* segments = SegmentManager::Instance()) {
+        _segmentChanged = segments->CurrentSegmentDidChange.Connect([this](Segment& segment) {
+            _segmentName = engine::ReplaceAll(segment.name(), "(Clone)", "");
+        });
+    }
 }
 
 void FPSDisplay::Update() {

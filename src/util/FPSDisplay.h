@@ -2,6 +2,7 @@
 // FPSDisplay: developer overlay with the real frame rate, averaged over an interval of game time,
 // and the name of the track segment the runner is on.
 
+#include "platform/core/Signal.h"
 #include "platform/object/Component.h"
 
 #include <string>
@@ -28,5 +29,6 @@ private:
     float _accum = 0.0f;
     float _fps = 0.0f;
     std::string _segmentName;
+    engine::Connection _segmentChanged;
     std::string _text;  // reused each frame, so a steady overlay does not allocate
 };

@@ -1,0 +1,157 @@
+#include "track/InstancePool.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/Prefab.h"
+
+#include <string>
+
+engine::Ref<InstancePool> InstancePool::_instance;
+
+namespace {
+constexpr engine::Quaternion kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+// Free lists are reserved up front so a steady run never grows them.
+constexpr size_t kReserve = 64;
+}  // namespace
+
+InstancePool* InstancePool::Instance() { return _instance.Get(); }
+
+void InstancePool::Awake() {
+    if (InstancePool* existing = _instance.Get(); existing && existing != this) {
+        engine::Object::Destroy(&gameObject());
+        return;
+    }
+    _instance = this;
+    engine::GameObject::DontDestroyOnLoad(&gameObject());
+    for (FreeList* list : {&coinPool, &coinEffectPool, &candyPool, &boostPool, &sceneryPool}) list->reserve(kReserve);
+    Prewarm();
+}
+
+void InstancePool::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void InstancePool::Prewarm() {
+    for (int i = 0; i < kPrewarmCoins; ++i) ReturnCoin(Prewarmed(coinTemplate));
+    for (int i = 0; i < kPrewarmCoinEffects; ++i) ReturnCoinEffect(Prewarmed(coinEffectTemplate));
+    for (const Template& candy : candyTemplates) ReturnCandy(Prewarmed(candy));
+}
+
+engine::GameObject* InstancePool::Prewarmed(const Template& prefab) {
+    if (!prefab) return nullptr;
+    return engine::Instantiate(*prefab, {0.0f, 0.0f, 0.0f}, kIdentity, &transform());
+}
+
+engine::GameObject* InstancePool::Clone(const Template& prefab, const engine::Vector3& position,
+                                        engine::Transform* parent, std::string_view what) {
+    if (!prefab) {
+        engine::Log::Error("InstancePool has no {} template; set it on the pool object", what);
+        return nullptr;
+    }
+    const engine::Quaternion rotation = parent ? parent->rotation() : kIdentity;
+    return engine::Instantiate(*prefab, position, rotation, parent);
+}
+
+engine::GameObject* InstancePool::TakeAt(FreeList& list, size_t index, const engine::Vector3& position,
+                                         engine::Transform* parent, bool resetScale) {
+    engine::GameObject* object = list[index].Get();
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    engine::Transform& t = object->transform();
+    t.SetPosition(position);
+    t.SetParent(parent, true);
+    t.SetLocalRotation(kIdentity);
+    if (resetScale) t.SetLocalScale({1.0f, 1.0f, 1.0f});
+    object->SetActive(true);
+    return object;
+}
+
+engine::GameObject* InstancePool::TakeFirst(FreeList& list, const engine::Vector3& position,
+                                            engine::Transform* parent, bool resetScale) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const engine::GameObject* object = list[i].Get();
+        if (object && !object->activeSelf()) return TakeAt(list, i, position, parent, resetScale);
+    }
+    return nullptr;
+}
+
+engine::GameObject* InstancePool::GetCoin(const engine::Vector3& position, engine::Transform* parent) {
+    if (auto* coin = TakeFirst(coinPool, position, parent, true)) return coin;
+    return Clone(coinTemplate, position, parent, "coinTemplate");
+}
+
+engine::GameObject* InstancePool::GetCoinEffect(const engine::Vector3& position, engine::Transform* parent) {
+    if (auto* effect = TakeFirst(coinEffectPool, position, parent, true)) return effect;
+    return Clone(coinEffectTemplate, position, parent, "coinEffectTemplate");
+}
+
+engine::GameObject* InstancePool::GetBoost(const engine::Vector3& position, engine::Transform* parent) {
+    if (auto* boost = TakeFirst(boostPool, position, parent, false)) return boost;
+    return Clone(boostTemplate, position, parent, "boostTemplate");
+}
+
+engine::GameObject* InstancePool::GetCandy(const engine::Vector3& position, engine::Transform* parent) {
+    int freeCount = 0;
+    for (const auto& ref : candyPool) {
+        const engine::GameObject* object = ref.Get();
+        freeCount += (object && !object->activeSelf()) ? 1 : 0;
+    }
+    if (freeCount > 0) {
+        int pick = engine::Random::Range(0, freeCount);
+        for (size_t i = 0; i < candyPool.size(); ++i) {
+            const engine::GameObject* object = candyPool[i].Get();
+            if (!object || object->activeSelf()) continue;
+            if (pick-- == 0) return TakeAt(candyPool, i, position, parent, true);
+        }
+    }
+    if (candyTemplates.empty()) return Clone(nullptr, position, parent, "candyTemplates");
+    const Template& chosen = candyTemplates[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(candyTemplates.size())))];
+    return Clone(chosen, position, parent, "candyTemplates entry");
+}
+
+engine::GameObject* InstancePool::GetScenery(std::string_view name, const engine::Vector3& position,
+                                             engine::Transform* parent) {
+    for (size_t i = 0; i < sceneryPool.size(); ++i) {
+        const engine::GameObject* object = sceneryPool[i].Get();
+        if (object && !object->activeSelf() && object->name() == name) {
+            return TakeAt(sceneryPool, i, position, parent, true);
+        }
+    }
+    for (const Template& prefab : sceneryTemplates) {
+        if (!prefab || prefab->name() != name) continue;
+        engine::GameObject* piece = Clone(prefab, position, parent, "scenery");
+        // Named as its template, so it is found by that name once returned.
+        if (piece) piece->SetName(prefab->name());
+        return piece;
+    }
+    engine::Log::Error("InstancePool has no scenery template named '{}'; add it to sceneryTemplates or fix the "
+                       "zone's or segment's scenery list",
+                       name);
+    return nullptr;
+}
+
+void InstancePool::Return(FreeList& list, engine::GameObject* object) {
+    if (!object) return;
+    object->transform().SetParent(&transform(), true);
+    object->SetActive(false);
+    list.emplace_back(object);
+}
+
+void InstancePool::ReturnCoin(engine::GameObject* coin) { Return(coinPool, coin); }
+void InstancePool::ReturnCoinEffect(engine::GameObject* coinEffect) { Return(coinEffectPool, coinEffect); }
+void InstancePool::ReturnCandy(engine::GameObject* candy) { Return(candyPool, candy); }
+void InstancePool::ReturnBoost(engine::GameObject* boost) { Return(boostPool, boost); }
+void InstancePool::ReturnScenery(engine::GameObject* scenery) { Return(sceneryPool, scenery); }
+
+void InstancePool::RegisterType() {
+    engine::TypeRegistry::Instance()
+        .Register<InstancePool>()
+        .Field("coinTemplate", &InstancePool::coinTemplate)
+        .Field("coinEffectTemplate", &InstancePool::coinEffectTemplate)
+        .Field("candyTemplates", &InstancePool::candyTemplates)
+        .Field("boostTemplate", &InstancePool::boostTemplate)
+        .Field("sceneryTemplates", &InstancePool::sceneryTemplates);
+}

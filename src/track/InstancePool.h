@@ -1,0 +1,86 @@
+#pragma once
+// InstancePool: the one store of reusable coins, coin effects, candy-like pickups, boosts and
+// scenery pieces. Survives scene loads; a later copy destroys itself.
+// NOTE: a free list holds only inactive objects hanging under the pool; a handed-out object is in
+// no list until it is returned, at most once per hand-out.
+
+#include "platform/core/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Prefab;
+class Transform;
+}  // namespace engine
+
+class InstancePool : public engine::Component {
+    LANES_COMPONENT(InstancePool)
+public:
+    using Template = std::shared_ptr<engine::Prefab>;
+    using FreeList = std::vector<engine::Ref<engine::GameObject>>;
+
+    static constexpr int kPrewarmCoins = 40;
+    static constexpr int kPrewarmCoinEffects = 10;
+
+    // The live pool; nullptr before the first one is created.
+    static InstancePool* Instance();
+
+    // `position` is a world position; the object hangs under `parent` keeping it.
+    engine::GameObject* GetCoin(const engine::Vector3& position, engine::Transform* parent);
+    engine::GameObject* GetCoinEffect(const engine::Vector3& position, engine::Transform* parent);
+    engine::GameObject* GetCandy(const engine::Vector3& position, engine::Transform* parent);
+    engine::GameObject* GetBoost(const engine::Vector3& position, engine::Transform* parent);
+    // nullptr (logged) when no scenery template has that name.
+    engine::GameObject* GetScenery(std::string_view name, const engine::Vector3& position, engine::Transform* parent);
+
+    // Null is ignored. The list is the operation's, whatever the object is.
+    void ReturnCoin(engine::GameObject* coin);
+    void ReturnCoinEffect(engine::GameObject* coinEffect);
+    void ReturnCandy(engine::GameObject* candy);
+    void ReturnBoost(engine::GameObject* boost);
+    void ReturnScenery(engine::GameObject* scenery);
+
+    const FreeList& CoinPool() const { return coinPool; }
+    const FreeList& CoinEffectPool() const { return coinEffectPool; }
+    const FreeList& CandyPool() const { return candyPool; }
+    const FreeList& BoostPool() const { return boostPool; }
+    const FreeList& SceneryPool() const { return sceneryPool; }
+
+    bool ReceivesUpdates() const override { return false; }
+    void Awake() override;
+    void OnDestroy() override;
+
+    static void RegisterType();
+
+    // Configuration.
+    Template coinTemplate;
+    Template coinEffectTemplate;
+    std::vector<Template> candyTemplates;
+    Template boostTemplate;
+    std::vector<Template> sceneryTemplates;
+
+private:
+    void Prewarm();
+    engine::GameObject* Prewarmed(const Template& prefab);
+    // Removes and hands out the free object at `index`.
+    engine::GameObject* TakeAt(FreeList& list, size_t index, const engine::Vector3& position,
+                               engine::Transform* parent, bool resetScale);
+    engine::GameObject* TakeFirst(FreeList& list, const engine::Vector3& position, engine::Transform* parent,
+                                  bool resetScale);
+    static engine::GameObject* Clone(const Template& prefab, const engine::Vector3& position,
+                                     engine::Transform* parent, std::string_view what);
+    void Return(FreeList& list, engine::GameObject* object);
+
+    FreeList coinPool;
+    FreeList coinEffectPool;
+    FreeList candyPool;
+    FreeList boostPool;
+    FreeList sceneryPool;
+
+    static engine::Ref<InstancePool> _instance;
+};

@@ -1,0 +1,70 @@
+#include "track/Segment.h"
+
+#include "challenges/ChallengeManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Prefab.h"
+#include "track/InstancePool.h"
+
+namespace {
+// From this challenge rank on, zones dress with their secondary scenery.
+constexpr int32_t kPartyRank = 40;
+
+int32_t CurrentChallengeRank() {
+    const ChallengeManager* challenges = ChallengeManager::Instance();
+    return challenges ? challenges->ChallengeRank() : 1;
+}
+}  // namespace
+
+bool Segment::IsOutOfCamera() const { return transform().position().z < -_length; }
+
+void Segment::Awake() {
+    _transform = &transform();
+    // The anchor's mesh only shows the author where the scenery goes.
+    if (engine::Transform* root = _sceneryRoot.Get()) {
+        if (auto* placeholder = root->GetComponent<engine::MeshRenderer>()) placeholder->SetEnabled(false);
+    }
+}
+
+void Segment::Start() { Dress(); }
+
+void Segment::Dress() {
+    engine::Transform* root = _sceneryRoot.Get();
+    if (!root || !_zone) return;
+    const Zone::Templates& list = !_sceneryTemplatesOverride.empty() ? _sceneryTemplatesOverride
+                                  : CurrentChallengeRank() >= kPartyRank ? _zone->SecondarySceneryTemplates()
+                                                                         : _zone->SceneryTemplates();
+    if (list.empty()) {
+        engine::Log::Warning("Segment '{}' has a sceneryRoot but zone '{}' offers no scenery for this rank; add "
+                             "sceneryTemplates to the zone or sceneryTemplatesOverride to the segment",
+                             name(), _zone->name());
+        return;
+    }
+    const auto& chosen = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+    InstancePool* pool = InstancePool::Instance();
+    if (!chosen || !pool) return;
+    engine::GameObject* piece = pool->GetScenery(chosen->name(), _transform->position(), root);
+    if (!piece) return;
+    piece->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    _scenery = piece;
+}
+
+void Segment::ReturnPooledObjects(Segment* /*nextSegment*/) {
+    // NOTE: pickups (coins, candy, boosts) join this hand-back once the collectable base exists;
+    // until then they leave with the segment that holds them.
+    if (engine::GameObject* piece = _scenery.Get()) {
+        if (InstancePool* pool = InstancePool::Instance()) pool->ReturnScenery(piece);
+    }
+    _scenery.Reset();
+}
+
+void Segment::RegisterType() {
+    engine::TypeRegistry::Instance()
+        .Register<Segment>()
+        .Field("length", &Segment::_length)
+        .Field("sceneryRoot", &Segment::_sceneryRoot)
+        .Field("sceneryTemplatesOverride", &Segment::_sceneryTemplatesOverride);
+}

@@ -1,0 +1,362 @@
+#include "track/SegmentManager.h"
+
+#include "challenges/ChallengeManager.h"
+#include "framework/SoundManager.h"
+#include "framework/TransitonScreen.h"
+#include "game_flow/EventHandler.h"
+#include "game_flow/EventManager.h"
+#include "game_flow/Events.h"
+#include "game_flow/GameConstants.h"
+#include "game_flow/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Time.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/Prefab.h"
+#include "platform/tween/Tweens.h"
+#include "profile/PlayerManager.h"
+
+engine::Ref<SegmentManager> SegmentManager::_instance;
+
+namespace {
+// From this challenge rank on, a fresh track draws only secondary segments.
+constexpr int32_t kPartyRank = 40;
+
+bool IsRunning() {
+    const GameManager* game = GameManager::Instance();
+    return game && game->currentGameStatus == GameStatus::running;
+}
+
+// Without a profile the tutorial counts as complete, as the run manager assumes.
+bool IsTutorialComplete() {
+    const PlayerManager* profile = PlayerManager::Instance();
+    return !profile || profile->IsTutorialComplete;
+}
+
+// A uniformly random non-empty entry; an empty slot is never the answer.
+std::shared_ptr<engine::Prefab> RandomTemplate(const Zone::Templates& list) {
+    int usable = 0;
+    for (const auto& t : list) usable += t ? 1 : 0;
+    if (usable == 0) return nullptr;
+    int pick = engine::Random::Range(0, usable);
+    for (const auto& t : list) {
+        if (t && pick-- == 0) return t;
+    }
+    return nullptr;
+}
+
+bool HasTemplate(const Zone::Templates& list) {
+    for (const auto& t : list) {
+        if (t) return true;
+    }
+    return false;
+}
+}  // namespace
+
+SegmentManager* SegmentManager::Instance() { return _instance.Get(); }
+
+float SegmentManager::DeltaStep() const { return _currentSpeed * engine::Time::deltaTime(); }
+
+void SegmentManager::Awake() {
+    if (SegmentManager* existing = _instance.Get(); existing && existing != this) {
+        engine::Object::Destroy(&gameObject());
+        return;
+    }
+    _instance = this;
+    _currentSegments.reserve(kLiveSegments + 1);
+}
+
+void SegmentManager::OnDestroy() {
+    if (!IsRegistered()) return;
+    if (_listening) {
+        EventManager::StopListening(Events::StartFlying, EventHandler::Bind(this, &SegmentManager::OnStartFlying));
+        EventManager::StopListening(Events::EndFlying, EventHandler::Bind(this, &SegmentManager::OnEndFlying));
+        EventManager::StopListening(Events::WorldChange, EventHandler::Bind(this, &SegmentManager::OnWorldChange));
+    }
+    _speedTween.Kill();
+    _rewindSequence.Kill();
+    _instance.Reset();
+}
+
+void SegmentManager::Start() {
+    if (!IsRegistered()) return;
+    if (!segmentParent) {
+        engine::Log::Error("SegmentManager '{}' has no segmentParent; set it to the moving parent of the track. "
+                           "Using a new child object instead",
+                           name());
+        segmentParent = &engine::GameObject::Create("SegmentParent", &transform())->transform();
+    }
+    ResetWorld();
+    EventManager::StartListening(Events::StartFlying, EventHandler::Bind(this, &SegmentManager::OnStartFlying));
+    EventManager::StartListening(Events::EndFlying, EventHandler::Bind(this, &SegmentManager::OnEndFlying));
+    EventManager::StartListening(Events::WorldChange, EventHandler::Bind(this, &SegmentManager::OnWorldChange));
+    _listening = true;
+    if (ChallengeManager* challenges = ChallengeManager::Instance()) {
+        _onlySecondariesRequested =
+            challenges->OnlyUseSecondariesRequested.Connect([this] { OnlyUseSecondaries(true); });
+    }
+    _poolBeforeSceneSwap = Vellicor::TransitonScreen::WillSwapGameScene().Connect([this] { PoolSegments(); });
+    CreateInitialSegments();
+}
+
+void SegmentManager::ResetWorld() {
+    const ChallengeManager* challenges = ChallengeManager::Instance();
+    const size_t current = challenges ? static_cast<size_t>(challenges->World()) : 0;
+    _world = current < _worldZones.size() ? &_worldZones[current] : nullptr;
+    if (!_world) {
+        engine::Log::Error("SegmentManager '{}' has no worldZones entry for world {}; add one per world", name(),
+                           current);
+    }
+    for (size_t i = 0; i < _worldZones.size(); ++i) {
+        if (engine::GameObject* skyline = _worldZones[i].skyline.Get()) skyline->SetActive(i == current);
+    }
+}
+
+void SegmentManager::CreateInitialSegments() {
+    if (!_world || _world->zones.empty()) {
+        engine::Log::Error("SegmentManager '{}': the current world has no zones; add them to worldZones", name());
+        return;
+    }
+    _currentZone = _world->zones[std::min(static_cast<size_t>(_currentZoneIdx), _world->zones.size() - 1)];
+    _currentSegments.clear();
+    const ChallengeManager* challenges = ChallengeManager::Instance();
+    if (challenges && challenges->ChallengeRank() >= kPartyRank) _onlyUseSecondaries = true;
+    for (int i = 0; i < kLiveSegments; ++i) {
+        if (Segment* segment = CreateSegment(_spawnPosition)) AddSegment(*segment);
+    }
+}
+
+void SegmentManager::FixedUpdate() {
+    if (!IsRegistered() || !IsRunning() || _currentSegments.empty()) return;
+    if (const Segment* oldest = _currentSegments.front().Get(); !oldest || oldest->IsOutOfCamera()) CycleSegments();
+    if (_isRewinding) return;
+    engine::Transform* parent = segmentParent.Get();
+    if (!parent) return;
+    engine::Vector3 p = parent->localPosition();
+    p.z -= _currentSpeed * engine::Time::deltaTime();
+    parent->SetLocalPosition(p);
+}
+
+void SegmentManager::Update() {
+    if (!IsRegistered()) return;
+    engine::GameObject* lines = speedParticles.Get();
+    if (!lines) return;
+    const bool show = IsRunning() && _currentSpeed > kSpeedParticlesThreshold;
+    if (lines->activeSelf() != show) lines->SetActive(show);
+}
+
+void SegmentManager::CycleSegments() {
+    Segment* taken = _currentSegments.front().Get();
+    _currentSegments.erase(_currentSegments.begin());
+    Segment* next = _currentSegments.empty() ? nullptr : _currentSegments.front().Get();
+    if (taken) {
+        taken->ReturnPooledObjects(next);
+        engine::Object::Destroy(&taken->gameObject());
+    }
+    if (_currentSegments.empty()) return;
+    if (Segment* segment = CreateSegment(_spawnPosition)) AddSegment(*segment);
+}
+
+std::shared_ptr<engine::Prefab> SegmentManager::SelectRandomSegment(const Zone& zone) {
+    if (zone.ProbabilityOfSecondary() > 0.0f || _onlyUseSecondaries) {
+        if (!HasTemplate(zone.SecondarySegmentTemplates())) {
+            engine::Log::Warning("Probability of using secondary segments is greater than 0, but none have been "
+                                 "supplied (zone '{}': add secondarySegmentTemplates)",
+                                 zone.name());
+        } else {
+            const float r = engine::Random::Value();
+            if (r > 1.0f - zone.ProbabilityOfSecondary() || _onlyUseSecondaries) {
+                return RandomTemplate(zone.SecondarySegmentTemplates());
+            }
+        }
+    }
+    return RandomTemplate(zone.PrimarySegmentTemplates());
+}
+
+std::shared_ptr<engine::Prefab> SegmentManager::ChooseTemplate(const Zone& zone) {
+    if (zone.RandomizeSegments()) return SelectRandomSegment(zone);
+    const auto& primaries = zone.PrimarySegmentTemplates();
+    const auto index = static_cast<size_t>(_zoneSegmentCount);
+    return index < primaries.size() ? primaries[index] : nullptr;
+}
+
+Segment* SegmentManager::CreateSegment(const engine::Vector3& spawnPosition) {
+    // A zone that yields no template is skipped; bounded, so a world with none cannot hang the game.
+    std::shared_ptr<engine::Prefab> chosen;
+    const size_t attempts = (_world ? _world->zones.size() : 0) + 2;
+    for (size_t i = 0; i < attempts && !chosen; ++i) {
+        if (_currentZone) chosen = ChooseTemplate(*_currentZone);
+        if (chosen) break;
+        engine::Log::Error("Zone '{}' yields no segment template for segment {} (check primarySegmentTemplates{}); "
+                           "skipping the zone",
+                           _currentZone ? _currentZone->name() : "(none)", _zoneSegmentCount,
+                           _currentZone && !_currentZone->RandomizeSegments() ? " up to segmentCount" : "");
+        AdvanceZone();
+    }
+    if (!chosen) return nullptr;
+
+    if (_boostSegmentsRemaining == 1) {
+        const Zone* landing = _world ? _world->boostTransitionZone.get() : nullptr;
+        if (auto t = landing ? RandomTemplate(landing->PrimarySegmentTemplates()) : nullptr) {
+            chosen = t;
+        } else {
+            engine::Log::Error("SegmentManager '{}': the world's boostTransitionZone has no primary templates; the "
+                               "boost lands on an ordinary segment",
+                               name());
+        }
+    }
+
+    engine::InstantiateOptions options;
+    options.parent = segmentParent.Get();
+    options.position = spawnPosition;
+    options.worldSpace = false;
+    engine::GameObject* object = engine::InstantiateChecked(*chosen, options).root;
+    if (!object) return nullptr;
+    Segment* segment = object->GetComponent<Segment>();
+    if (!segment) {
+        engine::Log::Error("Segment template '{}' has no Segment component at its root; add one", chosen->assetName());
+        segment = object->AddComponent<Segment>();
+    }
+    segment->SetZone(_currentZone);
+    if (_boostSegmentsRemaining > 1) LayCoinTrail(*segment);
+    if (_boostSegmentsRemaining == 1) segment->SetIsBoostLandingSegment(true);
+    _spawnPosition.z += segment->Length();
+    if (_boostSegmentsRemaining > 0) --_boostSegmentsRemaining;
+    return segment;
+}
+
+void SegmentManager::AddSegment(Segment& segment) {
+    segment.SetZoneSegmentIndex(_zoneSegmentCount);
+    _currentSegments.emplace_back(&segment);
+    ++_zoneSegmentCount;
+    ++_segmentCountSinceBoost;
+    if (_currentZone && _zoneSegmentCount == _currentZone->SegmentCount()) AdvanceZone();
+
+    Segment* oldest = _currentSegments.front().Get();
+    if (oldest && oldest != _playerSegment.Get()) {
+        _playerSegment = oldest;
+        if (!_isBoostFlying && oldest->GetZone()) SetSpeed(oldest->GetZone()->StartSpeed(), true);
+        CurrentSegmentDidChange(*oldest);
+    }
+    EventManager::TriggerEvent(Events::SegmentAdded);
+}
+
+void SegmentManager::AdvanceZone() {
+    if (!_world) return;
+    const auto& zones = _world->zones;
+    // A world without a tutorial zone plays on as if the tutorial were done.
+    if (IsTutorialComplete() || !_world->tutorialZone || _currentZone == _world->tutorialZone) {
+        if (_currentZoneIdx >= static_cast<int32_t>(zones.size()) - 1) return;
+        ++_currentZoneIdx;
+        _zoneSegmentCount = 0;
+        _currentZone = zones[static_cast<size_t>(_currentZoneIdx)];
+    } else {
+        _zoneSegmentCount = 0;
+        _currentZone = _world->tutorialZone;
+    }
+}
+
+void SegmentManager::SetSpeed(float speed, bool smooth) {
+    _speedTween.Kill();
+    if (smooth && _currentSpeed != 0.0f) {
+        const auto get = [this] { return _currentSpeed; };
+        const auto set = [this](float v) { _currentSpeed = v; };
+        _speedTween = engine::Tweens::To<float>(get, set, speed, kSpeedChangeSeconds)
+                          .SetEase(engine::Ease::Linear)
+                          .SetTarget(this);
+    } else {
+        _currentSpeed = speed;
+    }
+}
+
+void SegmentManager::LayCoinTrail(Segment& segment) {
+    const auto trail = RandomTemplate(_boostCoinTemplates);
+    if (!trail) {
+        engine::Log::Error("SegmentManager '{}' has no boostCoinTemplates; the boost section has no coin trail",
+                           name());
+        return;
+    }
+    const engine::Vector3 at{0.0f, GameConstants::Instance().BoostFlyHeight(), 0.0f};
+    engine::InstantiateOptions options;
+    options.parent = &segment.transform();
+    options.position = at;
+    options.worldSpace = false;
+    engine::InstantiateChecked(*trail, options);
+}
+
+void SegmentManager::OnStartFlying() {
+    _isBoostFlying = true;
+    const GameConstants& constants = GameConstants::Instance();
+    SetSpeed(constants.BoostFlySpeed(), false);
+    _segmentCountSinceBoost = 0;
+    _boostSegmentsRemaining = constants.BoostSegmentCount() - static_cast<int32_t>(_currentSegments.size()) + 1;
+    const Segment* player = _playerSegment.Get();
+    for (const auto& ref : _currentSegments) {
+        if (Segment* segment = ref.Get(); segment && segment != player) LayCoinTrail(*segment);
+    }
+}
+
+void SegmentManager::OnEndFlying() {
+    if (const Segment* landing = _playerSegment.Get(); landing && landing->GetZone()) {
+        SetSpeed(landing->GetZone()->StartSpeed(), false);
+    }
+    _isBoostFlying = false;
+}
+
+void SegmentManager::ClearSegments() {
+    for (const auto& ref : _currentSegments) {
+        if (Segment* segment = ref.Get()) {
+            segment->ReturnPooledObjects(nullptr);
+            engine::Object::Destroy(&segment->gameObject());
+        }
+    }
+    _currentSegments.clear();
+}
+
+void SegmentManager::OnWorldChange() {
+    ResetWorld();
+    ClearSegments();
+    _spawnPosition = {0.0f, 0.0f, 0.0f};
+    _currentZoneIdx = 0;
+    _zoneSegmentCount = 0;
+    _segmentCountSinceBoost = 0;
+    CreateInitialSegments();
+}
+
+void SegmentManager::PoolSegments() {
+    for (const auto& ref : _currentSegments) {
+        if (Segment* segment = ref.Get()) segment->ReturnPooledObjects(nullptr);
+    }
+}
+
+void SegmentManager::Rewind() {
+    engine::Transform* parent = segmentParent.Get();
+    if (!parent) return;
+    _rewindSequence.Kill();
+    _isRewinding = true;
+    engine::Sequence& sequence = engine::Tweens::Sequence();
+    sequence.AppendInterval(1.0f)
+        .AppendCallback([this] {
+            auto* sound = Vellicor::SoundManager::Instance();
+            if (sound && _rewindSound) sound->PlaySingle(_rewindSound);
+        })
+        .AppendInterval(0.25f)
+        .Append(engine::Tweens::MoveBy(*parent, {0.0f, 0.0f, kRewindDistance}, 1.0f))
+        .AppendCallback([this] { _isRewinding = false; });
+    sequence.SetTarget(this);
+    _rewindSequence = sequence;
+}
+
+void SegmentManager::RegisterType() {
+    engine::TypeRegistry::Instance()
+        .Register<SegmentManager>()
+        .Field("segmentParent", &SegmentManager::segmentParent)
+        .Field("speedParticles", &SegmentManager::speedParticles)
+        .Field("worldZones", &SegmentManager::_worldZones)
+        .Field("boostCoinTemplates", &SegmentManager::_boostCoinTemplates)
+        .Field("rewindSound", &SegmentManager::_rewindSound)
+        .Method("Rewind", &SegmentManager::Rewind)
+        .Method("PoolSegments", &SegmentManager::PoolSegments);
+}
