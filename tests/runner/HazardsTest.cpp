@@ -1,0 +1,196 @@
+#include "RunnerFixture.h"
+
+#include "platform/object/Layers.h"
+#include "profile/PlayerManager.h"
+#include "track/Segment.h"
+
+#include <string>
+
+using M = CharacterMotion;
+using Lane = CharacterPosition;
+
+namespace {
+
+class HazardsTest : public RunnerFixture {
+protected:
+    // A trigger volume carrying `T`.
+    template <class T>
+    std::pair<engine::Collider*, T*> MakeVolume(const char* name) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->SetIsTrigger(true);
+        return {box, go->AddComponent<T>()};
+    }
+};
+
+TEST_F(HazardsTest, ObstaclesKillByMotionAndType) {
+    struct Case {
+        M motion;
+        BlockerType type;
+        bool kills;
+    };
+    const Case cases[] = {
+        {M::running, BlockerType::normal, true},    {M::running, BlockerType::slide, true},
+        {M::jumping, BlockerType::normal, true},    {M::falling, BlockerType::slide, true},
+        {M::slamming, BlockerType::normal, true},   {M::idle, BlockerType::slide, true},
+        {M::sliding, BlockerType::normal, true},    {M::sliding, BlockerType::slide, false},
+        {M::flying, BlockerType::normal, false},    {M::flyingfall, BlockerType::slide, false},
+        {M::flyingfall, BlockerType::normal, false},
+    };
+    auto [volume, blocker] = MakeVolume<Blocker>("Obstacle");
+    int hits = 0;
+    engine::Connection hitConnection = blocker->OnHit.AddListener([&] { ++hits; });
+    StartRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::EnumName(c.motion)) + " vs " + std::string(engine::EnumName(c.type)));
+        game->currentGameStatus = GameStatus::running;
+        Place(0.0f, M::running);
+        Step();  // a live physics step forgets the volumes handled before
+        if (c.motion == M::sliding) {
+            runner->Slide();
+        } else {
+            runner->EnterState(c.motion);
+        }
+        blocker->blockerType = c.type;
+        hits = 0;
+        runner->OnTriggerEnter(*volume);
+        EXPECT_EQ(motion() == M::dead, c.kills);
+        EXPECT_EQ(hits, c.kills ? 1 : 0);
+        EXPECT_EQ(game->currentGameStatus, c.kills ? GameStatus::endgame : GameStatus::running);
+    }
+
+    // Dead: ignored.
+    Place(0.0f, M::dead);
+    hits = 0;
+    runner->OnTriggerEnter(*volume);
+    EXPECT_EQ(hits, 0);
+
+    // Invincible: passed.
+    Place(0.0f, M::running);
+    Step();
+    runner->_isInvincible = true;
+    runner->OnTriggerEnter(*volume);
+    EXPECT_EQ(motion(), M::running);
+    EXPECT_EQ(hits, 0);
+}
+
+TEST_F(HazardsTest, OrdinaryDeathDropsTheBodyToTheFloor) {
+    auto [volume, blocker] = MakeVolume<Blocker>("Obstacle");
+    StartRun();
+    Place(2.0f, M::falling);
+    runner->OnTriggerEnter(*volume);
+    ASSERT_EQ(motion(), M::dead);
+    EXPECT_TRUE(Bool("Dead"));
+    const float blend = animatorOfModel->GetFloat("DeathBlend");
+    EXPECT_TRUE(blend == 0.0f || blend == 1.0f) << "no profile: the tutorial counts as complete";
+    Step(30);
+    EXPECT_NEAR(body().position().y, 0.0f, 1e-4f);
+}
+
+TEST_F(HazardsTest, InstantDeathHidesTheRunnerAndEndsTheRun) {
+    StartRun();
+    runner->Die(true);
+    EXPECT_FALSE(runner->gameObject().activeSelf());
+    EXPECT_EQ(motion(), M::dead);
+    EXPECT_EQ(game->currentGameStatus, GameStatus::endgame);
+    game->currentGameStatus = GameStatus::running;
+    runner->Die(true);
+    EXPECT_EQ(game->currentGameStatus, GameStatus::endgame) << "an already hidden runner still ends the run";
+}
+
+TEST_F(HazardsTest, AVolumeIsHandledOncePerPhysicsStep) {
+    auto [volume, wall] = MakeVolume<WallCollider>("Wall");
+    StartRun();
+    runner->MoveRight();
+    runner->OnTriggerEnter(*volume);
+    EXPECT_EQ(runner->targetPosition, Lane::middle) << "the wall turns the lane change back";
+    runner->MoveRight();
+    runner->OnTriggerEnter(*volume);
+    EXPECT_EQ(runner->targetPosition, Lane::right) << "already handled in this step";
+    Step();
+    runner->OnTriggerEnter(*volume);
+    EXPECT_EQ(runner->targetPosition, runner->currentPosition) << "the next step handles it again";
+}
+
+TEST_F(HazardsTest, DanceFloorLowersTheJumpUntilLeftEvenWhenDead) {
+    engine::Tags::Define("DanceFloorEnter");
+    engine::GameObject* floor = engine::GameObject::Create("DanceFloor");
+    floor->SetTag("DanceFloorEnter");
+    auto* volume = floor->AddComponent<engine::BoxCollider>();
+    StartRun();
+    runner->OnTriggerEnter(*volume);
+    runner->Jump();
+    EXPECT_FLOAT_EQ(runner->TargetJumpHeight(), 1.34f);
+    runner->EnterState(M::dead);
+    runner->OnTriggerExit(*volume);
+    EXPECT_FLOAT_EQ(runner->jumpHeight, 2.68f);
+}
+
+TEST_F(HazardsTest, DistanceCounterPassesOnlyWholeUnitsAboveOne) {
+    StartRun();
+    track->SetSpeed(12.5f, false);  // 0.25 a frame
+    Step(4);
+    EXPECT_FLOAT_EQ(runner->RunCounter(ChallengeAttribute::Distance), 1.0f) << "exactly 1 is kept";
+    EXPECT_EQ(game->Distance(), 0);
+    Step();
+    EXPECT_EQ(game->Distance(), 1);
+    EXPECT_FLOAT_EQ(runner->RunCounter(ChallengeAttribute::Distance), 0.25f);
+
+    game->currentGameStatus = GameStatus::paused;
+    Step(8);
+    EXPECT_EQ(game->Distance(), 1) << "only a running game counts distance";
+}
+
+TEST_F(HazardsTest, TutorialDeathRewindsAndRevivesInTheSameLane) {
+    PlayerManager* profile = engine::GameObject::Create("Profile")->AddComponent<PlayerManager>();
+    profile->IsTutorialComplete = false;
+    auto [volume, blocker] = MakeVolume<Blocker>("Obstacle");
+    StartRun();
+    track->SetSpeed(12.5f, false);
+    runner->MoveLeft();
+    ASSERT_TRUE(StepUntil([&] { return runner->currentPosition == Lane::left; }));
+
+    runner->OnTriggerEnter(*volume);
+    EXPECT_EQ(motion(), M::dead);
+    EXPECT_EQ(animatorOfModel->GetFloat("DeathBlend"), 2.0f);
+    EXPECT_EQ(game->currentGameStatus, GameStatus::running) << "the run goes on";
+    EXPECT_TRUE(track->IsRewinding());
+    runner->MoveRight();
+    EXPECT_EQ(runner->targetPosition, Lane::left) << "swipes are ignored during the rewind";
+
+    Step(45);
+    EXPECT_EQ(motion(), M::dead);
+    Step(10);
+    EXPECT_EQ(motion(), M::running) << "revived after 1 s";
+    EXPECT_EQ(runner->currentPosition, Lane::left);
+    EXPECT_EQ(game->Distance(), 0) << "a tutorial run counts nothing";
+}
+
+TEST_F(HazardsTest, VehiclesSkipTheFirstTwoSegmentsAndCloseInWhileRunning) {
+    StartRun();
+    VehicleObstacle* vehicles[3] = {};
+    for (int index = 0; index < 3; ++index) {
+        engine::GameObject* segmentObject = engine::GameObject::Create("Segment");
+        segmentObject->AddComponent<Segment>()->SetZoneSegmentIndex(index);
+        engine::GameObject* anchor = engine::GameObject::Create("Van", &segmentObject->transform());
+        anchor->transform().SetPosition({0.0f, 0.0f, 20.0f});
+        vehicles[index] = anchor->AddComponent<VehicleObstacle>();
+        vehicles[index]->_vehicleRoot = &engine::GameObject::Create("Body", &anchor->transform())->transform();
+    }
+    Step();
+    EXPECT_FALSE(vehicles[0]->gameObject().activeSelf());
+    EXPECT_FALSE(vehicles[1]->gameObject().activeSelf());
+    ASSERT_TRUE(vehicles[2]->gameObject().activeSelf());
+
+    engine::Transform& body = *vehicles[2]->_vehicleRoot.Get();
+    EXPECT_FLOAT_EQ(body.localPosition().z, 20.0f - 5.0f - 0.9688416f);
+    vehicles[2]->_speedFactor = 2.0f;
+    game->currentGameStatus = GameStatus::paused;
+    Step();
+    EXPECT_FLOAT_EQ(body.localPosition().z, 20.0f - 5.0f - 0.9688416f) << "a paused game freezes the approach";
+    game->currentGameStatus = GameStatus::running;
+    Step();
+    EXPECT_FLOAT_EQ(body.localPosition().z, 2.0f * (20.0f - 5.0f - 0.9688416f));
+}
+
+}  // namespace
