@@ -1,8 +1,8 @@
 // lanes: the game binary. Opens the game (or runs it headless for tests and bots) with the flags
 // that tools rely on; `lanes --help` lists them.
 
-#include "framework/Framework.h"
 #include "game_flow/GameFlow.h"
+#include "game_flow/GameTypes.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ContentCheck.h"
 #include "platform/app/Platform.h"
@@ -11,10 +11,9 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sqlite/SqliteStore.h"
-#include "profile/Profile.h"
-#include "runner/Runner.h"
-#include "util/Util.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,14 +21,6 @@
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
-
-void RegisterGameTypes() {
-    Vellicor::RegisterFrameworkTypes();
-    RegisterGameFlowTypes();
-    RegisterProfileTypes();
-    RegisterUtilTypes();
-    RegisterRunnerTypes();
-}
 
 // The build writes its manifest next to the binary's build tree; the game reads it as a text.
 void LoadBuildManifest() {
@@ -47,12 +38,52 @@ void LoadFirstScene() {
     engine::SceneManager::LoadScene(0);
 }
 
-int Run(const engine::LaunchOptions& options) {
-    engine::PlatformConfig config;
-    config.headless = true;
-    if (!options.headless) {
-        engine::Log::Warning("this build has no window back end yet; running headless");
+using Clock = std::chrono::steady_clock;
+
+// A frame longer than this (a breakpoint, a dragged window) counts as this long.
+constexpr float kMaxFrameDelta = 0.1f;
+
+// The window loop: real frame times, or a fixed delta when capturing so that a screenshot is
+// reproducible. Stops on quit, after --frames, or once the screenshot is written.
+int RunWindow(engine::Platform& platform, const engine::LaunchOptions& options, Clock::time_point started) {
+    const bool capture = options.screenshot.has_value();
+    // A capture draws at least the one frame it writes.
+    const int frames = capture ? std::max(options.frames.value_or(1), 1) : options.frames.value_or(-1);
+    Clock::time_point last = Clock::now();
+    const Clock::time_point loopStart = last;
+    int drawn = 0;
+    bool ok = true;
+    for (int i = 0; (frames < 0 || i < frames) && !platform.quitRequested(); ++i) {
+        const Clock::time_point now = Clock::now();
+        const float real = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameDelta);
+        last = now;
+        platform.StepWindow(capture ? platform.config().frameDelta : real);
+        ++drawn;
+        if (capture && i == frames - 1) ok = platform.SaveScreenshot(*options.screenshot);
+        platform.Present();
+        if (i == 0) {
+            engine::Log::Info("first frame shown {:.0f} ms after start",
+                              std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+        }
     }
+    if (drawn > 0) {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - loopStart).count();
+        engine::Log::Info("{} frames, {:.2f} ms per frame", drawn, ms / drawn);
+    }
+    return ok ? 0 : 1;
+}
+
+int Run(const engine::LaunchOptions& options) {
+    const Clock::time_point started = Clock::now();
+    if (options.screenshot && options.headless) {
+        std::fprintf(stderr, "lanes: --screenshot draws a frame and needs a window; drop --headless "
+                             "(without a display, set SDL_VIDEODRIVER=offscreen)\n");
+        return 2;
+    }
+    engine::PlatformConfig config;
+    config.headless = options.headless || options.validateContent;
+    // Captures run as fast as they can.
+    config.vsync = !options.screenshot;
     config.width = options.width;
     config.height = options.height;
     config.seed = options.seed.value_or(0);
@@ -66,6 +97,11 @@ int Run(const engine::LaunchOptions& options) {
 
     GameInit::Install();
     LoadFirstScene();
+    if (platform.hasWindow()) return RunWindow(platform, options, started);
+    if (options.screenshot) {
+        engine::Log::Error("screenshot {}: no window could be opened, so nothing was drawn", *options.screenshot);
+        return 1;
+    }
     const int frames = options.frames.value_or(kDefaultHeadlessFrames);
     for (int i = 0; i < frames && !platform.quitRequested(); ++i) platform.Step();
     return 0;

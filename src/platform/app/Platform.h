@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace engine {
 
+class GlesRenderer;
 class HeadlessInput;
+class SdlWindow;
 
 struct PlatformConfig {
     bool headless = true;
@@ -23,6 +26,8 @@ struct PlatformConfig {
     float dpi = 160.0f;
     // Wall time of one headless frame.
     float frameDelta = 1.0f / 60.0f;
+    // Window runs: wait for the display's refresh between frames.
+    bool vsync = true;
 };
 
 class Platform {
@@ -42,10 +47,25 @@ public:
     void StepFrames(int frames) { engine_.StepFrames(frames, config_.frameDelta); }
     bool quitRequested() const;
 
+    // Window runs (not headless, and the window opened; else the run falls back to headless).
+    bool hasWindow() const { return window_ != nullptr; }
+    SdlWindow* window() const { return window_.get(); }
+    GlesRenderer* renderer() const { return renderer_; }
+    // One drawn frame of `realDeltaSeconds` at the window's current drawable size; Present shows it.
+    void StepWindow(float realDeltaSeconds);
+    void Present();
+    // The frame just drawn as a PNG (before Present); false with the reason logged.
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+
 private:
+    void OpenWindow();
+
     PlatformConfig config_;
+    // NOTE: declared before the engine so that the GL context outlives the renderer.
+    std::unique_ptr<SdlWindow> window_;
     Engine engine_;
     HeadlessInput* headlessInput_ = nullptr;
+    GlesRenderer* renderer_ = nullptr;
 };
 
 // Every engine module's types and asset loaders. Idempotent.

@@ -19,7 +19,7 @@ void Light::OnDisable() {
 void Light::Reflect() {
     TypeRegistry::Instance()
         .Register<Light>()
-        .Field("type", &Light::type_)
+        .Field("lightType", &Light::type_)
         .Field("color", &Light::color_)
         .Field("intensity", &Light::intensity_)
         .Field("range", &Light::range_)

@@ -198,7 +198,7 @@ TEST_F(RenderWorldTest, AssetFieldsBuildComponentsByName) {
         return TypeRegistry::ReadFields(*c, Json::parse(json), ctx, std::string("Lamp.") + type);
     };
     int errors =
-        read("Light", R"({"type": "Point", "color": "#ffcc00", "intensity": 1.6, "range": 8, "cullingMask": 5})");
+        read("Light", R"({"lightType": "Point", "color": "#ffcc00", "intensity": 1.6, "range": 8, "cullingMask": 5})");
     errors += read("LODGroup",
                    R"({"levels": [{"distance": 30, "renderers": ["High"]}, {"distance": 90, "renderers": ["Low"]}]})");
     errors += read("BlobShadow", R"({"size": 1.5, "opacity": 0.4})");

@@ -1,0 +1,68 @@
+#pragma once
+// GlesRenderer: the service that draws the render model and the UI with OpenGL ES 3.0 into the
+// current context's window (or an offscreen framebuffer) at the end of every frame.
+
+#include "platform/object/EngineSystem.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class GlesFramebuffer;
+
+namespace detail {
+class UIPass;
+class WorldPass;
+}  // namespace detail
+
+class GlesRenderer final : public EngineSystem {
+public:
+    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // NOTE: needs the GL ES context current on this thread for its whole life. Without the font
+    // the renderer still draws everything but text (one error says so).
+    explicit GlesRenderer(const std::filesystem::path& font = kDefaultFont);
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    static GlesRenderer* Instance();
+
+    // False when the shaders did not build; such a renderer draws nothing.
+    bool ready() const { return ready_; }
+    bool hasFont() const;
+
+    // The window's drawable size in pixels; the app sets it every frame (windows resize).
+    void SetSurfaceSize(int width, int height);
+    // Draws into `target` (its size becomes the surface size); none draws into the window.
+    void SetTarget(GlesFramebuffer* target);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void OnRender() override;
+
+    // Draw calls of the last rendered frame, 3D and UI together.
+    int drawCalls() const { return drawCalls_; }
+    // The current target's pixels, RGBA rows top to bottom; read before the window swaps.
+    void ReadPixels(std::vector<std::uint8_t>& rgba) const;
+
+private:
+    void BindTarget() const;
+    int DrawCamera(const Camera& camera);
+
+    std::unique_ptr<detail::WorldPass> world_;
+    std::unique_ptr<detail::UIPass> ui_;
+    GlesFramebuffer* target_ = nullptr;
+    std::vector<Camera*> cameras_;
+    int width_ = 540;
+    int height_ = 960;
+    int drawCalls_ = 0;
+    int frames_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// FontAtlas: glyphs of one font rasterised by FreeType at a single base size into a one-channel
+// texture, added as text first asks for them; labels scale them to their point size.
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::detail {
+
+struct Glyph {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas uvs, v0 at the glyph's top
+    float width = 0, height = 0;           // base-size pixels
+    float bearingX = 0, bearingY = 0;      // pen to the bitmap's left and top edges
+    float advance = 0;
+};
+
+class FontAtlas {
+public:
+    static constexpr int kBaseSize = 48;
+    static constexpr int kAtlasSize = 1024;
+
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // Creates the texture (always, so boxes can draw); false with a clear error without the font.
+    bool Load(const std::filesystem::path& font);
+    bool hasFont() const { return face_ != nullptr; }
+
+    // The glyph of a code point, rasterised on first use; none when the font lacks it or is absent.
+    const Glyph* Find(std::uint32_t codepoint);
+    // Line metrics at the base size.
+    float ascender() const { return ascender_; }
+    float lineHeight() const { return lineHeight_; }
+    // The uv of an always-white texel.
+    float whiteU() const { return 1.5f / kAtlasSize; }
+    float whiteV() const { return 1.5f / kAtlasSize; }
+
+    // Sends glyphs added since the last call to the texture.
+    void Upload();
+    GLuint texture() const { return texture_; }
+
+private:
+    bool Place(int w, int h, int& x, int& y);
+
+    void* library_ = nullptr;  // FT_Library
+    void* face_ = nullptr;     // FT_Face
+    GLuint texture_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::unordered_map<std::uint32_t, Glyph> glyphs_;
+    std::vector<std::uint32_t> missing_;
+    int shelfX_ = 4;
+    int shelfY_ = 4;
+    int shelfHeight_ = 0;
+    int dirtyTop_ = kAtlasSize;
+    int dirtyBottom_ = 0;
+    bool full_ = false;
+    float ascender_ = 38.0f;
+    float lineHeight_ = 56.0f;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,125 @@
+#pragma once
+// Shaders: the GLSL ES 3.00 sources of the world and UI programs.
+
+namespace engine::detail {
+
+// NOTE: attribute locations are fixed here and used by MeshCache and the instance layout.
+constexpr int kAttrPosition = 0;
+constexpr int kAttrNormal = 1;
+constexpr int kAttrUv = 2;
+constexpr int kAttrModel = 3;  // four columns: 3..6
+constexpr int kAttrColor = 7;
+constexpr int kAttrLights = 8;
+constexpr int kMaxPointLights = 8;
+constexpr unsigned kDirectionalBit = 1u << 8;
+
+// World bend from "_QOffset": with d the distance ahead of the camera in view space,
+//   view.x += _QOffset.x × (d / 100)²,  view.y += _QOffset.y × (d / 100)²
+// so an offset of 12 moves what is 100 units ahead 12 units aside and leaves the near track put.
+constexpr const char* kWorldVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in uint iLights;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec4 uQOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vDepth;
+flat out uint vLights;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 view = uView * world;
+    float d = max(-view.z, 0.0) * 0.01;
+    view.xy += uQOffset.xy * (d * d);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv;
+    vColor = iColor;
+    vDepth = -view.z;
+    vLights = iLights;
+    gl_Position = uProjection * view;
+}
+)";
+
+constexpr const char* kWorldFragment = R"(#version 300 es
+precision highp float;
+precision highp int;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vDepth;
+flat in uint vLights;
+uniform int uMode;  // 0 lit, 1 unlit, 2 soft disc
+uniform vec3 uAmbient;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform int uPointCount;
+uniform vec4 uPointPosition[8];  // xyz, range
+uniform vec3 uPointColor[8];
+uniform vec3 uFog;  // start, end, on
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor;
+    if (uMode == 2) {
+        float r = length(vUv - vec2(0.5)) * 2.0;
+        c.a *= 1.0 - smoothstep(0.5, 1.0, r);
+    } else if (uMode == 0) {
+        vec3 n = normalize(vNormal);
+        vec3 light = uAmbient;
+        if ((vLights & 256u) != 0u) light += uLightColor * max(dot(n, -uLightDirection), 0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            if (((vLights >> uint(i)) & 1u) == 0u) continue;
+            vec3 toLight = uPointPosition[i].xyz - vWorld;
+            float dist = length(toLight);
+            float fall = clamp(1.0 - dist / max(uPointPosition[i].w, 0.0001), 0.0, 1.0);
+            light += uPointColor[i] * fall * fall * max(dot(n, toLight / max(dist, 0.0001)), 0.0);
+        }
+        c.rgb *= light;
+    }
+    if (uFog.z > 0.5) {
+        float f = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    oColor = c;
+}
+)";
+
+constexpr const char* kUIVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The atlas is one channel of coverage; plain boxes sample its always-white corner.
+constexpr const char* kUIFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+void main() {
+    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+}  // namespace engine::detail

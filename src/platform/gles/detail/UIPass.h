@@ -1,0 +1,57 @@
+#pragma once
+// UIPass: draws the screen-space canvases (images and rich-text labels, in canvas order) and then
+// the immediate-mode GUI labels over the 3D view, all in one batch over the glyph atlas.
+
+#include "platform/core/Math.h"
+#include "platform/gles/detail/FontAtlas.h"
+#include "platform/gles/detail/GlesProgram.h"
+#include "platform/gles/detail/TextDrawer.h"
+#include "platform/gles/detail/UIBatch.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/UIMesh.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Canvas;
+class Graphic;
+class Image;
+class TextLabel;
+}  // namespace engine
+
+namespace engine::detail {
+
+class UIPass {
+public:
+    UIPass();
+    bool Init(const std::filesystem::path& font);
+    bool hasFont() const { return atlas_.hasFont(); }
+    // `screen` is the size in pixels the canvases lay out on; returns the draw calls made.
+    int Draw(const Vector2& screen);
+
+private:
+    void AddCanvas(const Canvas& canvas);
+    void AddImage(const Image& image, const Matrix4& toScreen);
+    void AddLabel(const TextLabel& label, const Matrix4& toScreen, const Rect& rect, bool wrap);
+    void AddWorldLabels(const Vector2& screen);
+    void FitSize(const TextLabel& label, const TextBlock& block);
+    void AddGuiLabels(const Vector2& screen);
+    float SpriteAspect(std::string_view name);
+
+    GlesProgram program_;
+    FontAtlas atlas_;
+    UIBatch batch_;
+    TextDrawer text_;
+    UIMesh mesh_;
+    std::vector<Graphic*> graphics_;
+    std::vector<TextPiece> pieces_;
+    std::vector<std::pair<std::string, float>> spriteAspects_;
+    GLint uScreen_ = -1;
+    GLint uAtlas_ = -1;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,316 @@
+#include "platform/gles/detail/WorldPass.h"
+
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Shader.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::detail {
+
+namespace {
+
+// A unit square lying flat (x/z) and facing up, uvs over it, for the shadow discs.
+std::shared_ptr<const Mesh> MakeShadowMesh() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+    mesh->normals.assign(4, Vector3(0, 1, 0));
+    mesh->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    return mesh;
+}
+
+float MaterialAlpha(const Material& material) {
+    const float fade = material.HasFloat("_Fade") ? material.GetFloat("_Fade") : 1.0f;
+    return material.color().a * fade;
+}
+
+}  // namespace
+
+WorldPass::WorldPass() {
+    items_.reserve(1024);
+    instances_.reserve(1024);
+    particleSystems_.reserve(64);
+    pointLights_.reserve(kMaxPointLights);
+}
+
+WorldPass::~WorldPass() {
+    if (instanceVbo_ != 0) glDeleteBuffers(1, &instanceVbo_);
+}
+
+bool WorldPass::Init() {
+    if (!program_.Build("world", kWorldVertex, kWorldFragment)) return false;
+    uView_ = program_.Uniform("uView");
+    uProjection_ = program_.Uniform("uProjection");
+    uQOffset_ = program_.Uniform("uQOffset");
+    uMode_ = program_.Uniform("uMode");
+    uAmbient_ = program_.Uniform("uAmbient");
+    uLightDirection_ = program_.Uniform("uLightDirection");
+    uLightColor_ = program_.Uniform("uLightColor");
+    uPointCount_ = program_.Uniform("uPointCount");
+    uPointPosition_ = program_.Uniform("uPointPosition");
+    uPointColor_ = program_.Uniform("uPointColor");
+    uFog_ = program_.Uniform("uFog");
+    uFogColor_ = program_.Uniform("uFogColor");
+    glGenBuffers(1, &instanceVbo_);
+    shadowMesh_ = MakeShadowMesh();
+    return true;
+}
+
+void WorldPass::SetUpLights() {
+    const Light* directional = nullptr;
+    pointLights_.clear();
+    for (const Light* light : RenderWorld::Instance()->lights()) {
+        if (light->type() == LightType::Directional) {
+            if (!directional || light->intensity() > directional->intensity()) directional = light;
+        } else if (pointLights_.size() < static_cast<std::size_t>(kMaxPointLights)) {
+            pointLights_.push_back(light);
+        }
+    }
+    Vector3 direction{0, -1, 0};
+    Vector3 color{0, 0, 0};
+    if (directional) {
+        direction = glm::normalize(directional->direction());
+        const Color& c = directional->color();
+        color = Vector3(c.r, c.g, c.b) * directional->intensity();
+    }
+    glUniform3fv(uLightDirection_, 1, glm::value_ptr(direction));
+    glUniform3fv(uLightColor_, 1, glm::value_ptr(color));
+    std::array<float, 4 * kMaxPointLights> positions{};
+    std::array<float, 3 * kMaxPointLights> colors{};
+    for (std::size_t i = 0; i < pointLights_.size(); ++i) {
+        const Light& l = *pointLights_[i];
+        const Vector3 p = l.transform().position();
+        positions[i * 4 + 0] = p.x;
+        positions[i * 4 + 1] = p.y;
+        positions[i * 4 + 2] = p.z;
+        positions[i * 4 + 3] = l.range();
+        colors[i * 3 + 0] = l.color().r * l.intensity();
+        colors[i * 3 + 1] = l.color().g * l.intensity();
+        colors[i * 3 + 2] = l.color().b * l.intensity();
+    }
+    glUniform1i(uPointCount_, static_cast<GLint>(pointLights_.size()));
+    glUniform4fv(uPointPosition_, kMaxPointLights, positions.data());
+    glUniform3fv(uPointColor_, kMaxPointLights, colors.data());
+    for (int layer = 0; layer < 32; ++layer) {
+        std::uint32_t mask = directional && directional->Lights(layer) ? kDirectionalBit : 0u;
+        for (std::size_t i = 0; i < pointLights_.size(); ++i)
+            if (pointLights_[i]->Lights(layer)) mask |= 1u << i;
+        layerLights_[static_cast<std::size_t>(layer)] = mask;
+    }
+}
+
+void WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer,
+                    const Vector3& eye) {
+    if (!mesh) return;
+    Item item;
+    item.mesh = mesh;
+    item.mode = mode;
+    item.queue = queue;
+    const Vector3 position(model[3]);
+    item.distance = glm::length(position - eye);
+    std::memcpy(item.instance.model, glm::value_ptr(model), sizeof(item.instance.model));
+    item.instance.color[0] = color.r;
+    item.instance.color[1] = color.g;
+    item.instance.color[2] = color.b;
+    item.instance.color[3] = color.a;
+    item.instance.lights = layer >= 0 && layer < 32 ? layerLights_[static_cast<std::size_t>(layer)] : 0u;
+    items_.push_back(item);
+}
+
+void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
+    for (const MeshRenderer* r : RenderWorld::Instance()->meshRenderers()) {
+        const int layer = r->layer();
+        if (!camera.Draws(layer)) continue;
+        const Matrix4& model = r->transform().localToWorldMatrix();
+        if (const LODGroup* group = r->lodGroup()) {
+            if (!group->Shows(*r, glm::length(Vector3(model[3]) - eye))) continue;
+        }
+        const Material& material = r->drawMaterial();
+        Color color = material.color();
+        color.a = MaterialAlpha(material);
+        if (color.a <= 0.0f) continue;
+        const int mode = material.shader() == "Unlit" ? kUnlit : kLit;
+        const int queue = material.transparent() || color.a < 1.0f ? 2 : 0;
+        Add(meshes_.Get(r->mesh()), mode, queue, model, color, layer, eye);
+    }
+}
+
+void WorldPass::CollectSprites(const Camera& camera, const Vector3& eye, const Matrix4& facing) {
+    const GpuMesh* quad = meshes_.Get(Mesh::Primitive(PrimitiveType::Quad));
+    for (const SpriteRenderer* s : RenderWorld::Instance()->spriteRenderers()) {
+        const int layer = s->layer();
+        if (!s->sprite() || !camera.Draws(layer)) continue;
+        const Transform& t = s->transform();
+        const Vector3 scale = t.lossyScale();
+        const Vector2 size = s->worldSize();
+        const Matrix4 turn = s->billboard() ? facing : glm::mat4_cast(t.rotation());
+        const Matrix4 model = glm::translate(Matrix4(1.0f), t.position()) * turn *
+                              glm::scale(Matrix4(1.0f), Vector3(size.x * scale.x, size.y * scale.y, 1.0f));
+        const Material& material = s->drawMaterial();
+        Color color = material.color();
+        color.a = MaterialAlpha(material);
+        if (color.a <= 0.0f) continue;
+        Add(quad, kUnlit, 2, model, color, layer, eye);
+    }
+}
+
+void WorldPass::CollectParticles(const Camera& camera, const Vector3& eye, const Matrix4& facing) {
+    const GpuMesh* quad = meshes_.Get(Mesh::Primitive(PrimitiveType::Quad));
+    particleSystems_.clear();
+    GameObject::FindObjectsOfType(particleSystems_);
+    for (const ParticleSystem* system : particleSystems_) {
+        const int layer = system->gameObject().layer();
+        if (!system->isActiveAndEnabled() || !camera.Draws(layer)) continue;
+        const Matrix4 toWorld = system->SimulationToWorld();
+        const Particle* particles = system->particles();
+        for (int i = 0; i < system->particleCount(); ++i) {
+            const Particle& p = particles[i];
+            const Vector3 world(toWorld * Vector4(p.position, 1.0f));
+            const Matrix4 model = glm::translate(Matrix4(1.0f), world) * facing *
+                                  glm::scale(Matrix4(1.0f), Vector3(p.size, p.size, 1.0f));
+            Add(quad, kUnlit, 2, model, system->CurrentColor(p), layer, eye);
+        }
+    }
+}
+
+void WorldPass::CollectShadows(const Camera& camera, const Vector3& eye) {
+    const GpuMesh* disc = meshes_.Get(shadowMesh_);
+    for (const BlobShadow* s : RenderWorld::Instance()->blobShadows()) {
+        const int layer = s->gameObject().layer();
+        if (!camera.Draws(layer) || s->opacity() <= 0.0f) continue;
+        const Vector3 at = s->transform().position() + Vector3(0, s->groundOffset(), 0);
+        const Matrix4 model =
+            glm::translate(Matrix4(1.0f), at) * glm::scale(Matrix4(1.0f), Vector3(s->size(), 1.0f, s->size()));
+        Add(disc, kDisc, 1, model, Color(0, 0, 0, Clamp01(s->opacity())), layer, eye);
+    }
+}
+
+void WorldPass::Collect(const Camera& camera) {
+    items_.clear();
+    const Vector3 eye = camera.transform().position();
+    const Matrix4 facing = glm::mat4_cast(camera.transform().rotation());
+    CollectMeshes(camera, eye);
+    CollectSprites(camera, eye, facing);
+    CollectParticles(camera, eye, facing);
+    CollectShadows(camera, eye);
+    // Queues in order; opaque by batch; see-through far to near within each batch.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.mode != b.mode) return a.mode < b.mode;
+        return a.queue == 2 && a.distance > b.distance;
+    });
+}
+
+void WorldPass::Upload() {
+    instances_.clear();
+    for (const Item& item : items_) instances_.push_back(item.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void WorldPass::BindInstances(std::size_t first) const {
+    constexpr GLsizei stride = sizeof(Instance);
+    const std::size_t base = first * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (int c = 0; c < 4; ++c) {
+        const GLuint attr = static_cast<GLuint>(kAttrModel + c);
+        glEnableVertexAttribArray(attr);
+        glVertexAttribPointer(attr, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + static_cast<std::size_t>(c) * 4 * sizeof(float)));
+        glVertexAttribDivisor(attr, 1);
+    }
+    glEnableVertexAttribArray(kAttrColor);
+    glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+    glVertexAttribDivisor(kAttrColor, 1);
+    glEnableVertexAttribArray(kAttrLights);
+    glVertexAttribIPointer(kAttrLights, 1, GL_UNSIGNED_INT, stride,
+                           reinterpret_cast<const void*>(base + offsetof(Instance, lights)));
+    glVertexAttribDivisor(kAttrLights, 1);
+}
+
+int WorldPass::Submit() {
+    int draws = 0;
+    int queue = -1;
+    int mode = -1;
+    for (std::size_t first = 0; first < items_.size();) {
+        const Item& head = items_[first];
+        std::size_t end = first + 1;
+        while (end < items_.size() && items_[end].queue == head.queue && items_[end].mesh == head.mesh &&
+               items_[end].mode == head.mode)
+            ++end;
+        if (head.queue != queue) {
+            queue = head.queue;
+            const bool opaque = queue == 0;
+            if (opaque) glDisable(GL_BLEND);
+            else glEnable(GL_BLEND);
+            glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+            // Discs and sprites are seen from both sides.
+            if (opaque) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+        }
+        if (head.mode != mode) {
+            mode = head.mode;
+            glUniform1i(uMode_, mode);
+        }
+        glBindVertexArray(head.mesh->vao);
+        BindInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, head.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(end - first));
+        ++draws;
+        first = end;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    return draws;
+}
+
+int WorldPass::Draw(const Camera& camera, float aspect) {
+    if (!RenderWorld::Instance()) return 0;
+    program_.Use();
+    const Matrix4 view = camera.worldToCameraMatrix();
+    const Matrix4 projection = camera.ProjectionMatrix(aspect);
+    glUniformMatrix4fv(uView_, 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+    const Vector4 bend = Shader::GetGlobalVector("_QOffset");
+    glUniform4fv(uQOffset_, 1, glm::value_ptr(bend));
+    const Color& ambient = RenderSettings::ambientLight();
+    glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
+    glUniform3f(uFog_, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                RenderSettings::fog() ? 1.0f : 0.0f);
+    const Color& fog = RenderSettings::fogColor();
+    glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
+    SetUpLights();
+
+    Collect(camera);
+    Upload();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // NOTE: meshes wind clockwise seen from outside in the left-handed world; the view's z flip
+    // keeps them clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return Submit();
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,78 @@
+#pragma once
+// WorldPass: draws the 3D render model for one camera — meshes, sprites, particles and blob
+// shadows — as instanced batches of equal mesh and shading, lit by one directional light and up
+// to eight point lights, fogged and bent by "_QOffset".
+
+#include "platform/core/Math.h"
+#include "platform/gles/detail/GlesProgram.h"
+#include "platform/gles/detail/MeshCache.h"
+#include "platform/gles/detail/Shaders.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Light;
+class ParticleSystem;
+}  // namespace engine
+
+namespace engine::detail {
+
+class WorldPass {
+public:
+    WorldPass();
+    ~WorldPass();
+    WorldPass(const WorldPass&) = delete;
+    WorldPass& operator=(const WorldPass&) = delete;
+
+    bool Init();
+    // Returns the draw calls made.
+    int Draw(const Camera& camera, float aspect);
+    MeshCache& meshes() { return meshes_; }
+
+private:
+    enum Mode : int { kLit = 0, kUnlit = 1, kDisc = 2 };
+    struct Instance {
+        float model[16];
+        float color[4];
+        std::uint32_t lights;
+    };
+    struct Item {
+        const GpuMesh* mesh = nullptr;
+        int mode = kLit;
+        int queue = 0;  // 0 opaque, 1 shadows, 2 transparent
+        float distance = 0.0f;
+        Instance instance{};
+    };
+
+    void SetUpLights();
+    void Collect(const Camera& camera);
+    void CollectMeshes(const Camera& camera, const Vector3& eye);
+    void CollectSprites(const Camera& camera, const Vector3& eye, const Matrix4& facing);
+    void CollectParticles(const Camera& camera, const Vector3& eye, const Matrix4& facing);
+    void CollectShadows(const Camera& camera, const Vector3& eye);
+    void Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer,
+             const Vector3& eye);
+    void Upload();
+    int Submit();
+    void BindInstances(std::size_t first) const;
+
+    GlesProgram program_;
+    MeshCache meshes_;
+    std::shared_ptr<const Mesh> shadowMesh_;
+    GLuint instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    std::vector<Item> items_;
+    std::vector<Instance> instances_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<const Light*> pointLights_;
+    std::array<std::uint32_t, 32> layerLights_{};
+
+    GLint uView_ = -1, uProjection_ = -1, uQOffset_ = -1, uMode_ = -1, uAmbient_ = -1;
+    GLint uLightDirection_ = -1, uLightColor_ = -1, uPointCount_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
+    GLint uFog_ = -1, uFogColor_ = -1;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,407 @@
+#include "platform/gles/GlesFramebuffer.h"
+#include "platform/gles/GlesRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/object/Engine.h"
+#include "platform/object/GameObject.h"
+#include "platform/render/Render.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/ui/UI.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gles/PngWriter.h"
+#include "support/AllocationCounter.h"
+#include "platform/particles/Particles.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+const Color kSky{0.1f, 0.2f, 0.6f, 1.0f};
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class GlesRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // No display here: Mesa's offscreen driver still gives a GL ES context.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.hidden = true;
+        config.vsync = false;
+        window_ = SdlWindow::Open(config).release();
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no GL ES 3 context can be made here (set SDL_VIDEODRIVER=offscreen with Mesa)";
+        RegisterRenderTypes();
+        RegisterUITypes();
+        engine_ = std::make_unique<Engine>();
+        ui_ = &engine_->AddSystem<UISystem>(SystemOrder::UI);
+        ui_->SetScreenSize({kWidth, kHeight});
+        engine_->AddSystem<RenderWorld>(SystemOrder::Render);
+        renderer_ = &engine_->AddSystem<GlesRenderer>(SystemOrder::Render);
+        ASSERT_TRUE(renderer_->ready());
+        target_ = std::make_unique<GlesFramebuffer>(kWidth, kHeight);
+        ASSERT_TRUE(target_->valid());
+        renderer_->SetTarget(target_.get());
+    }
+    void TearDown() override {
+        engine_.reset();
+        target_.reset();
+    }
+
+    // Looks at the origin from behind and above, as the game's camera looks down the track.
+    Camera& AddCamera() {
+        GameObject* go = GameObject::Create("Camera");
+        go->transform().SetPosition({0, 3, -6});
+        go->transform().SetRotation(glm::angleAxis(glm::atan(2.5f / 6.0f), Vector3(1, 0, 0)));
+        auto* camera = go->AddComponent<Camera>();
+        camera->SetBackgroundColor(kSky);
+        return *camera;
+    }
+    MeshRenderer& AddMesh(PrimitiveType type, const Vector3& at, const Color& color) {
+        GameObject* go = GameObject::Create("Mesh");
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetPrimitive(type);
+        r->SetColor(color);
+        return *r;
+    }
+    void AddLight() {
+        GameObject* go = GameObject::Create("Sun");
+        go->transform().SetRotation(glm::angleAxis(kPi / 6.0f, Vector3(1, 0, 0)));
+        go->AddComponent<Light>();
+    }
+    void Render() {
+        engine_->Step(1.0f / 60.0f);
+        renderer_->ReadPixels(pixels_);
+    }
+    // Set LANES_SCREENSHOT_DIR to look at what a test drew.
+    void Keep(const char* name) const {
+        if (const char* dir = std::getenv("LANES_SCREENSHOT_DIR"))
+            PngWriter::Write(std::filesystem::path(dir) / name, kWidth, kHeight, pixels_);
+    }
+    Rgba At(int x, int y) const {
+        const auto i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+    }
+    static bool IsSky(const Rgba& p) {
+        return std::abs(p.r - 26) <= 2 && std::abs(p.g - 51) <= 2 && std::abs(p.b - 153) <= 2;
+    }
+    int CountNotSky(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += IsSky(At(x, y)) ? 0 : 1;
+        return n;
+    }
+
+    static SdlWindow* window_;
+    std::unique_ptr<Engine> engine_;
+    UISystem* ui_ = nullptr;
+    GlesRenderer* renderer_ = nullptr;
+    std::unique_ptr<GlesFramebuffer> target_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+SdlWindow* GlesRendererTest::window_ = nullptr;
+
+TEST_F(GlesRendererTest, DrawsTheSceneAndTheCanvasWhereTheyBelong) {
+    AddCamera();
+    AddLight();
+    AddMesh(PrimitiveType::Plane, {0, 0, 0}, {0.3f, 0.8f, 0.3f, 1});
+    AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1});
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>()->SetReferenceResolution({kWidth, kHeight});
+    GameObject* bar = GameObject::Create("Bar", &canvasObject->transform());
+    auto* barRect = bar->AddComponent<RectTransform>();
+    barRect->SetAnchoredPosition({0, -180});
+    barRect->SetSizeDelta({200, 40});
+    bar->AddComponent<Image>()->SetColor({1, 1, 0, 1});
+    GameObject* title = GameObject::Create("Title", &canvasObject->transform());
+    auto* titleRect = title->AddComponent<RectTransform>();
+    titleRect->SetAnchoredPosition({0, 170});
+    titleRect->SetSizeDelta({240, 60});
+    auto* label = title->AddComponent<TextLabel>();
+    label->SetText("Lanes <s>42</s>");
+    label->SetFontSize(40);
+    label->SetAlignment(TextAlignment::MiddleCenter);
+
+    Render();
+    Keep("scene.png");
+    EXPECT_TRUE(IsSky(At(0, 0)));
+    EXPECT_TRUE(IsSky(At(kWidth - 1, 0)));
+    const Rgba box = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(box.r, 150);
+    EXPECT_LT(box.g, 60);
+    EXPECT_LT(box.b, 60);
+    const Rgba plane = At(20, kHeight - 20);
+    EXPECT_GT(plane.g, plane.r);
+    EXPECT_GT(plane.g, plane.b);
+    // The bar sits 180 canvas units below the centre.
+    const Rgba image = At(kWidth / 2, kHeight / 2 + 180);
+    EXPECT_GT(image.r, 240);
+    EXPECT_GT(image.g, 240);
+    EXPECT_LT(image.b, 20);
+    if (renderer_->hasFont()) {
+        // The title's rect, 170 above the centre, is sky except where the letters are.
+        const int top = kHeight / 2 - 170 - 30;
+        EXPECT_GT(CountNotSky(15, top, kWidth - 15, top + 60), 200);
+    }
+    EXPECT_LE(renderer_->drawCalls(), 3);  // plane, box, UI
+}
+
+TEST_F(GlesRendererTest, ManyEqualBoxesGoOutInOneBatch) {
+    AddCamera();
+    AddLight();
+    for (int i = 0; i < 100; ++i) {
+        // Each its own colour (an own material copy): colour travels per instance, not per draw.
+        AddMesh(PrimitiveType::Box, {static_cast<float>(i % 10 - 5), 0.5f, static_cast<float>(i / 10)},
+                {0.1f * static_cast<float>(i % 10), 0.5f, 0.5f, 1});
+    }
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+    EXPECT_GT(CountNotSky(0, 0, kWidth, kHeight), kWidth * kHeight / 20);
+}
+
+// A frame as busy as a run gets: track pieces in several meshes and colours, see-through and
+// fading ones, point lights, shadows, sprites, particles and a HUD.
+TEST_F(GlesRendererTest, BusySceneStaysUnderTheDrawCallBudget) {
+    AddCamera().transform().SetPosition({0, 3, -10});
+    AddLight();
+    const PrimitiveType shapes[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                                    PrimitiveType::Capsule, PrimitiveType::Quad};
+    for (int i = 0; i < 400; ++i) {
+        const float lane = static_cast<float>(i % 3 - 1) * 2.0f;
+        MeshRenderer& r = AddMesh(shapes[i % 5], {lane, 0.5f, static_cast<float>(i / 3) * 1.5f},
+                                  {static_cast<float>(i % 7) / 7.0f, 0.6f, 0.3f, 1});
+        if (i % 10 == 0) r.SetFloat("_Fade", 0.5f);
+    }
+    AddMesh(PrimitiveType::Plane, {0, 0, 50}, {0.4f, 0.4f, 0.45f, 1}).transform().SetLocalScale({1, 1, 12});
+    for (int i = 0; i < 4; ++i) {
+        GameObject* lamp = GameObject::Create("Lamp");
+        lamp->transform().SetPosition({0, 2, static_cast<float>(i) * 10.0f});
+        auto* light = lamp->AddComponent<Light>();
+        light->SetType(LightType::Point);
+        light->SetColor({1, 0.8f, 0.4f, 1});
+        light->SetRange(8);
+    }
+    for (int i = 0; i < 60; ++i) {
+        GameObject* go = GameObject::Create("Coin");
+        go->transform().SetPosition({static_cast<float>(i % 3 - 1) * 2.0f, 1.0f, static_cast<float>(i)});
+        go->AddComponent<BlobShadow>()->SetSize(0.6f);
+        auto* sprite = go->AddComponent<SpriteRenderer>();
+        sprite->SetSprite(std::make_shared<Sprite>("Coin", Vector2{50, 50}));
+        sprite->SetBillboard(true);
+    }
+    RegisterParticleTypes();
+    engine_->AddSystem<ParticleManager>(SystemOrder::Particles);
+    GameObject* sparks = GameObject::Create("Sparks");
+    sparks->AddComponent<ParticleSystem>()->Emit(200);
+    GameObject* hud = GameObject::Create("HUD");
+    hud->AddComponent<RectTransform>();
+    hud->AddComponent<Canvas>()->SetReferenceResolution({kWidth, kHeight});
+    for (int i = 0; i < 10; ++i) {
+        GameObject* row = GameObject::Create("Row", &hud->transform());
+        auto* rect = row->AddComponent<RectTransform>();
+        rect->SetAnchoredPosition({0, 200.0f - static_cast<float>(i) * 40.0f});
+        rect->SetSizeDelta({250, 36});
+        row->AddComponent<Image>()->SetColor({0, 0, 0, 0.3f});
+        GameObject* text = GameObject::Create("Text", &row->transform());
+        text->AddComponent<RectTransform>()->SetSizeDelta({250, 36});
+        text->AddComponent<TextLabel>()->SetText("Score <color=#ffcc00>1,234</color> <sprite name=\"Coin\">");
+    }
+
+    Render();
+    Keep("busy.png");
+    EXPECT_LT(renderer_->drawCalls(), 200);
+    EXPECT_LE(renderer_->drawCalls(), 20) << "equal meshes and shading share one draw";
+    {
+        // The driver compiles its shader variants over the first frames (LLVM allocates then).
+        engine_->StepFrames(5, 1.0f / 60.0f);
+        const AllocationCounter allocations;
+        engine_->StepFrames(3, 1.0f / 60.0f);
+        EXPECT_EQ(allocations.Count(), 0u) << "a steady frame allocates nothing";
+    }
+
+    // The phone's size; glFinish waits for the (software) GPU so the time is the whole frame.
+    GlesFramebuffer phone(540, 960);
+    ASSERT_TRUE(phone.valid());
+    renderer_->SetTarget(&phone);
+    ui_->SetScreenSize({540, 960});
+    engine_->Step(1.0f / 60.0f);
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kFrames = 20;
+    for (int i = 0; i < kFrames; ++i) {
+        engine_->Step(1.0f / 60.0f);
+        glFinish();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("draw_calls", renderer_->drawCalls());
+    RecordProperty("frame_ms_540x960", static_cast<int>(ms / kFrames));
+    std::printf("busy scene: %d draw calls, %.1f ms a frame at 540x960\n", renderer_->drawCalls(), ms / kFrames);
+    renderer_->SetTarget(target_.get());
+}
+
+TEST_F(GlesRendererTest, FogAndTheWorldBendChangeWhatTheBoxLooksLike) {
+    AddCamera();
+    AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1}).material().SetShader("Unlit");
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor({0, 1, 0, 1});
+    RenderSettings::SetFogStartDistance(0);
+    RenderSettings::SetFogEndDistance(1);
+    Render();
+    const Rgba fogged = At(kWidth / 2, kHeight / 2);
+    EXPECT_LT(fogged.r, 10);
+    EXPECT_GT(fogged.g, 245);
+
+    RenderSettings::SetFog(false);
+    Shader::SetGlobalVector("_QOffset", {400, 0, 0, 0});
+    Render();
+    // Bent far to the side, the box leaves the middle of the view to the sky.
+    EXPECT_TRUE(IsSky(At(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(GlesRendererTest, PointLightsLightOnlyTheLayersInTheirMask) {
+    AddCamera();
+    RenderSettings::SetAmbientLight(Color::Black());
+    MeshRenderer& box = AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, Color::White());
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform().SetPosition({0, 1.0f, -2.0f});
+    auto* light = lamp->AddComponent<Light>();
+    light->SetType(LightType::Point);
+    light->SetColor({1, 0, 0, 1});
+    light->SetIntensity(2.0f);
+    light->SetRange(10.0f);
+    struct Case {
+        int layer;
+        bool lit;
+    };
+    for (const Case c : {Case{0, true}, Case{7, false}}) {
+        box.gameObject().SetLayer(c.layer);
+        light->SetCullingMask(1u << 0);
+        Render();
+        const Rgba p = At(kWidth / 2, kHeight / 2);
+        EXPECT_EQ(p.r > 100, c.lit) << "layer " << c.layer << " red " << p.r;
+        EXPECT_LT(p.g, 10) << "a red light and no ambient light leave no green";
+    }
+}
+
+TEST_F(GlesRendererTest, FadedOutMaterialsAndHiddenLayersAreNotDrawn) {
+    Camera& camera = AddCamera();
+    MeshRenderer& faded = AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1});
+    faded.SetFloat("_Fade", 0.0f);
+    Render();
+    EXPECT_TRUE(IsSky(At(kWidth / 2, kHeight / 2)));
+    EXPECT_EQ(renderer_->drawCalls(), 0);
+
+    faded.SetFloat("_Fade", 1.0f);
+    faded.gameObject().SetLayer(5);
+    camera.SetCullingMask(~(1u << 5));
+    Render();
+    EXPECT_TRUE(IsSky(At(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(GlesRendererTest, ShadowsDarkenTheGroundUnderThem) {
+    AddCamera();
+    AddMesh(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}).material().SetShader("Unlit");
+    Render();
+    const Rgba bare = At(kWidth / 2, kHeight / 2);
+    // The middle of the view looks at the ground 1.2 ahead of the origin.
+    GameObject* go = GameObject::Create("Shadow");
+    go->transform().SetPosition({0, 0, 1.2f});
+    auto* shadow = go->AddComponent<BlobShadow>();
+    shadow->SetSize(2.0f);
+    shadow->SetOpacity(0.8f);
+    Render();
+    const Rgba shaded = At(kWidth / 2, kHeight / 2);
+    EXPECT_LT(shaded.r, bare.r - 100);
+}
+
+TEST_F(GlesRendererTest, OverlayLabelsDrawAtTheTopLeft) {
+    AddCamera();
+    if (!renderer_->hasFont()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    GUI::Label(Rect(4, 4, 200, 30), "FPS 60", GUIStyle{24.0f, Color::White(), TextAlignment::UpperLeft});
+    engine_->Step(1.0f / 60.0f);  // the UI service forgets labels as the frame begins
+    GUI::Label(Rect(4, 4, 200, 30), "FPS 60", GUIStyle{24.0f, Color::White(), TextAlignment::UpperLeft});
+    renderer_->OnRender();
+    renderer_->ReadPixels(pixels_);
+    EXPECT_GT(CountNotSky(0, 0, 120, 34), 50);
+    EXPECT_EQ(CountNotSky(0, 60, kWidth, 100), 0);
+}
+
+TEST_F(GlesRendererTest, WorldLabelsStandWhereTheirObjectIsSeen) {
+    Camera& camera = AddCamera();
+    camera.gameObject().SetTag("MainCamera");
+    if (!renderer_->hasFont()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    GameObject* go = GameObject::Create("Score");
+    go->transform().SetPosition({1.0f, 2.5f, 0});
+    auto* label = go->AddComponent<TextLabel>();
+    label->SetText("+10");
+    label->SetAlignment(TextAlignment::MiddleCenter);
+    label->SetWorldUnitsPerPoint(0.02f);
+    Render();
+    const Vector3 at = camera.WorldToViewportPoint({1.0f, 2.5f, 0}, static_cast<float>(kWidth) / kHeight);
+    const int x = static_cast<int>(at.x * kWidth);
+    const int y = kHeight - static_cast<int>(at.y * kHeight);
+    EXPECT_GT(CountNotSky(x - 30, y - 15, x + 30, y + 15), 40);
+    EXPECT_EQ(CountNotSky(0, 0, kWidth, y - 40), 0) << "nothing but the label up there";
+}
+
+TEST_F(GlesRendererTest, AutoSizedLabelsShrinkIntoTheirRect) {
+    AddCamera();
+    if (!renderer_->hasFont()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>()->SetReferenceResolution({kWidth, kHeight});
+    GameObject* go = GameObject::Create("Label", &canvas->transform());
+    go->AddComponent<RectTransform>()->SetSizeDelta({120, 60});  // centred: x 75..195, y 210..270
+    auto* label = go->AddComponent<TextLabel>();
+    label->SetText("Collect forty coins in one run");
+    label->SetFontSize(72);
+    Render();
+    const int inside = CountNotSky(75, 210, 195, 270);
+    const int all = CountNotSky(0, 0, kWidth, kHeight);
+    EXPECT_GT(all - inside, 100) << "at 72 points the text overflows its rect";
+
+    label->SetAutoSize(true);
+    label->SetFontSizeMin(8);
+    label->SetFontSizeMax(72);
+    Render();
+    EXPECT_GT(CountNotSky(75, 210, 195, 270), 100);
+    EXPECT_LE(CountNotSky(0, 0, kWidth, kHeight) - CountNotSky(73, 208, 197, 272), 0);
+}
+
+TEST(GlesRendererFont, MissingFontIsAClearErrorAndNoText) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    auto window = SdlWindow::Open({"test", 64, 64, false, false, true});
+    if (!window) GTEST_SKIP() << "no GL ES 3 context can be made here";
+    LogCapture log;
+    Engine engine;
+    auto& renderer = engine.AddSystem<GlesRenderer>(SystemOrder::Render, "/no/such/font.ttf");
+    EXPECT_TRUE(renderer.ready());
+    EXPECT_FALSE(renderer.hasFont());
+    EXPECT_TRUE(log.Contains("/no/such/font.ttf"));
+    EXPECT_TRUE(log.Contains("fonts-dejavu-core"));
+}
+
+}  // namespace
+}  // namespace engine
