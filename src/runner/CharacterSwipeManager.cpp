@@ -26,6 +26,16 @@ void CharacterSwipeManager::CheckForTouch() {
     GetTouchPhase(touches.front());
 }
 
+void CharacterSwipeManager::CheckForKeys() {
+    using engine::Input;
+    using engine::Key;
+    const auto down = [](Key a, Key b) { return Input::GetKeyDown(a) || Input::GetKeyDown(b); };
+    if (down(Key::LeftArrow, Key::A)) Left();
+    if (down(Key::RightArrow, Key::D)) Right();
+    if (down(Key::UpArrow, Key::W)) Up();
+    if (down(Key::DownArrow, Key::S)) Down();
+}
+
 void CharacterSwipeManager::GetTouchPhase(const engine::Touch& touch) {
     switch (touch.phase) {
         case engine::TouchPhase::Began: TouchBegan(touch); break;

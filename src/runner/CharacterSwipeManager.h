@@ -16,6 +16,8 @@ public:
     engine::Ref<InGameCharacter> character;
 
     void CheckForTouch();
+    // Desktop players: the arrow keys and W/A/S/D stand for the four swipes.
+    void CheckForKeys();
     // Degrees clockwise from screen-up, in [0, 360); 0 for a zero vector.
     static float GetSwipeAngle(const engine::Vector2& direction);
     void ProcessSwipe(float angle);
@@ -33,7 +35,10 @@ protected:
     static constexpr float swipeRemainActiveAngle = 120.0f;
 
     void Start() override {}
-    void Update() override { CheckForTouch(); }
+    void Update() override {
+        CheckForTouch();
+        CheckForKeys();
+    }
     void GetTouchPhase(const engine::Touch& touch);
     virtual void TouchBegan(const engine::Touch& touch);
     virtual void TouchMoved(const engine::Touch& touch);

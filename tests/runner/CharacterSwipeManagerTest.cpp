@@ -250,3 +250,23 @@ TEST_F(CharacterSwipeManagerTest, SwipesActOnlyWhileRunningAndTheMenuTakesLeftAn
 }
 
 }  // namespace
+
+TEST_F(CharacterSwipeManagerTest, ArrowKeysAndWasdStandForTheFourSwipes) {
+    using engine::Key;
+    struct Case {
+        Key key;
+        Seen seen;
+    };
+    const Case cases[] = {{Key::LeftArrow, Seen::Left},  {Key::A, Seen::Left},      {Key::RightArrow, Seen::Right},
+                          {Key::D, Seen::Right},         {Key::UpArrow, Seen::Jump}, {Key::W, Seen::Jump},
+                          {Key::DownArrow, Seen::Slide}, {Key::S, Seen::Slide},      {Key::Space, Seen::Nothing}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::EnumName(c.key));
+        ResetRunner();
+        input->InjectKey(c.key, true);
+        Step();
+        EXPECT_EQ(Observe(*runner), c.seen);
+        input->InjectKey(c.key, false);
+        Step();
+    }
+}
