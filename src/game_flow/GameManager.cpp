@@ -5,6 +5,7 @@
 #include "game_flow/BuildManifest.h"
 #include "game_flow/EventManager.h"
 #include "game_flow/Events.h"
+#include "pickups/ScoreStinger.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
@@ -143,8 +144,9 @@ void GameManager::IncrementScore(int32_t score) { SetScore(_score + score); }
 
 void GameManager::IncrementScoreWithStinger(int32_t value, const engine::Vector3& pos) {
     if (scoreStingerTemplate) {
-        engine::Instantiate(scoreStingerTemplate, pos, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-        // The clone's ScoreStinger::SetValue(value) arrives with the score stinger itself.
+        engine::GameObject* stinger =
+            engine::Instantiate(scoreStingerTemplate, pos, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+        if (ScoreStinger* text = stinger ? stinger->GetComponent<ScoreStinger>() : nullptr) text->SetValue(value);
     }
     SetScore(_score + value);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/Framework.h"
 #include "game_flow/GameFlow.h"
+#include "pickups/Pickups.h"
 #include "profile/Profile.h"
 #include "runner/Runner.h"
 #include "track/Track.h"
@@ -13,5 +14,6 @@ void RegisterGameTypes() {
     RegisterProfileTypes();
     RegisterTrackTypes();
     RegisterRunnerTypes();
+    RegisterPickupTypes();
     RegisterUtilTypes();
 }

@@ -8,6 +8,8 @@
 #include "game_flow/Events.h"
 #include "game_flow/GameConstants.h"
 #include "game_flow/GameManager.h"
+#include "pickups/Collectable.h"
+#include "pickups/ScoreTrigger.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -542,7 +544,15 @@ void InGameCharacter::OnTriggerEnter(engine::Collider& other) {
     _handledColliders.push_back(&other);
 
     if (volume.GetComponent<Blocker>() != nullptr && !HandleBlocker(volume)) return;
-    // PENDING: pickups (Collectable) and score volumes (ScoreTrigger) are handled here once they exist.
+    if (Collectable* pickup = volume.GetComponent<Collectable>()) {
+        pickup->Collect(*this);
+        return;
+    }
+    if (const ScoreTrigger* score = volume.GetComponent<ScoreTrigger>();
+        score && score->TriggerOn() == TriggerType::TriggerOnEnter) {
+        PayScoreVolume();
+        return;
+    }
     if (ChallengeTrigger* challenge = volume.GetComponent<ChallengeTrigger>()) challenge->Fire();
     if (volume.GetComponent<WallCollider>() != nullptr) {
         CountChallenge(ChallengeAttribute::Bounce, 1);
@@ -574,8 +584,17 @@ void InGameCharacter::OnTriggerExit(engine::Collider& other) {
     engine::GameObject& volume = other.gameObject();
     if (volume.tag() == kDanceFloorTag) jumpHeight = normalJumpHeight;
     if (_currentMotion == CharacterMotion::dead) return;
-    // PENDING: score volumes that pay on leaving (ScoreTrigger) are handled here once they exist.
+    if (const ScoreTrigger* score = volume.GetComponent<ScoreTrigger>();
+        score && score->TriggerOn() == TriggerType::TriggerOnExit) {
+        PayScoreVolume();
+    }
     if (TutorialTrigger* tutorial = volume.GetComponent<TutorialTrigger>()) tutorial->Exit();
+}
+
+void InGameCharacter::PayScoreVolume() {
+    if (GameManager* game = GameManager::Instance()) {
+        game->IncrementScoreWithStinger(ScoreTrigger::kScore, transform().position());
+    }
 }
 
 void InGameCharacter::Die(bool instantly) {

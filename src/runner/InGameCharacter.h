@@ -151,6 +151,7 @@ private:
     void UpdateFloorMarker();
     void CountRun();
     bool HandleBlocker(engine::GameObject& volume);
+    void PayScoreVolume();
     void SpawnCrashEffect() const;
 
     // State machine parts.

@@ -1,6 +1,7 @@
 #include "track/Segment.h"
 
 #include "challenges/ChallengeManager.h"
+#include "pickups/Collectable.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/object/GameObject.h"
@@ -52,9 +53,19 @@ void Segment::Dress() {
     _scenery = piece;
 }
 
-void Segment::ReturnPooledObjects(Segment* /*nextSegment*/) {
-    // NOTE: pickups (coins, candy, boosts) join this hand-back once the collectable base exists;
-    // until then they leave with the segment that holds them.
+void Segment::ReturnPooledObjects(Segment* nextSegment) {
+    // Pickups still on their way to the runner (pulled within the last second) travel on with
+    // the next segment; the rest go back to their pools.
+    // NOTE: collected first, because returning a pickup re-parents it away from this segment.
+    _pickups.clear();
+    gameObject().GetComponentsInChildren(_pickups, true);
+    for (Collectable* pickup : _pickups) {
+        if (!nextSegment || pickup->ReadyForRelease()) {
+            pickup->ReturnToPool();
+        } else {
+            pickup->transform().SetParent(&nextSegment->transform(), true);
+        }
+    }
     if (engine::GameObject* piece = _scenery.Get()) {
         if (InstancePool* pool = InstancePool::Instance()) pool->ReturnScenery(piece);
     }

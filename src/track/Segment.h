@@ -17,6 +17,8 @@ class Prefab;
 class Transform;
 }  // namespace engine
 
+class Collectable;
+
 class Segment : public engine::Component {
     LANES_COMPONENT(Segment)
 public:
@@ -56,4 +58,6 @@ private:
     std::vector<std::shared_ptr<engine::Prefab>> _sceneryTemplatesOverride;
     engine::Transform* _transform = nullptr;
     engine::Ref<engine::GameObject> _scenery;
+    // Scratch list of the pickups under the segment while it hands them back.
+    std::vector<Collectable*> _pickups;
 };

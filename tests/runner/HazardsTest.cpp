@@ -1,6 +1,8 @@
 #include "RunnerFixture.h"
 
 #include "platform/object/Layers.h"
+#include "pickups/CoinCollectable.h"
+#include "pickups/ScoreTrigger.h"
 #include "profile/PlayerManager.h"
 #include "track/Segment.h"
 
@@ -191,6 +193,45 @@ TEST_F(HazardsTest, VehiclesSkipTheFirstTwoSegmentsAndCloseInWhileRunning) {
     game->currentGameStatus = GameStatus::running;
     Step();
     EXPECT_FLOAT_EQ(body.localPosition().z, 2.0f * (20.0f - 5.0f - 0.9688416f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HazardsTest, PickupsAreCollectedAndScoreVolumesPayOnTheirSide) {
+    StartRun();
+    auto [coinVolume, coin] = MakeVolume<CoinCollectable>("Coin");
+    runner->OnTriggerEnter(*coinVolume);
+    EXPECT_TRUE(coin->IsCollected());
+    EXPECT_EQ(game->CoinCollectedThisRun(), 1);
+
+    struct Case {
+        TriggerType on;
+        int32_t afterEnter;
+        int32_t afterExit;
+    };
+    for (const Case c : {Case{TriggerType::TriggerOnEnter, 100, 100}, Case{TriggerType::TriggerOnExit, 0, 100}}) {
+        SCOPED_TRACE(engine::EnumName(c.on));
+        game->SetScore(0);
+        auto [volume, score] = MakeVolume<ScoreTrigger>("Score");
+        score->_triggerType = c.on;
+        Step();  // a new physics step: the volume has not been handled yet
+        runner->OnTriggerEnter(*volume);
+        EXPECT_EQ(game->Score(), c.afterEnter);
+        runner->OnTriggerExit(*volume);
+        EXPECT_EQ(game->Score(), c.afterExit);
+    }
+}
+
+TEST_F(HazardsTest, AnObstacleThatIsAlsoAPickupIsCollectedAfterTheDeath) {
+    StartRun();
+    auto [volume, blocker] = MakeVolume<Blocker>("Obstacle");
+    auto* pickup = volume->gameObject().AddComponent<CoinCollectable>();
+    Place(0.0f, M::running);
+    runner->OnTriggerEnter(*volume);
+    EXPECT_EQ(motion(), M::dead);
+    EXPECT_TRUE(pickup->IsCollected());
 }
 
 }  // namespace

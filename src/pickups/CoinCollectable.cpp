@@ -1,0 +1,88 @@
+#include "pickups/CoinCollectable.h"
+
+#include "challenges/ChallengeManager.h"
+#include "game_flow/GameManager.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/Tweens.h"
+#include "track/InstancePool.h"
+
+#include <algorithm>
+#include <cmath>
+
+void CoinCollectable::OnEnable() {
+    // Coins along the track start their spin out of phase with each other.
+    const float phase = transform().position().z * 4.0f / 360.0f;
+    _rotateTween.Kill();
+    ShowSpin(phase);
+    _rotateTween = engine::Tweens::Value(phase, phase + 1.0f, 1.0f, [this](float x) { ShowSpin(x); })
+                       .SetEase(engine::Ease::Linear)
+                       .SetLoops(-1, engine::LoopType::Restart)
+                       .SetTarget(&gameObject());
+    ShowShadow(true);
+}
+
+void CoinCollectable::ShowSpin(float x) {
+    if (engine::Transform* model = _coin3dT.Get()) {
+        model->SetLocalRotation(engine::EulerDegrees(engine::Vector3(0.0f, x * 180.0f, 0.0f)));
+    }
+    engine::SpriteRenderer* billboard = _coinBillboard.Get();
+    if (!billboard || _coinSprites.empty()) return;
+    const float f = x - std::floor(x);
+    const int frame = kLastSpinFrame - static_cast<int>(std::floor(f * kLastSpinFrame));
+    const size_t index = std::min(static_cast<size_t>(frame), _coinSprites.size() - 1);
+    billboard->SetSprite(_coinSprites[index]);
+}
+
+void CoinCollectable::ShowShadow(bool visible) const {
+    if (engine::GameObject* shadow = _shadow.Get()) shadow->SetActive(visible);
+}
+
+void CoinCollectable::Collected(InGameCharacter& /*character*/) {
+    engine::Transform& t = transform();
+    engine::Sequence& s = engine::Tweens::Sequence();
+    s.Append(engine::Tweens::MoveBy(t, engine::Vector3(0.0f, 1.0f, 0.0f), 0.2f))
+        .Append(engine::Tweens::Scale(t, 0.0f, 0.2f))
+        .InsertCallback(kEffectDelay, [this] {
+            if (InstancePool* pool = InstancePool::Instance()) {
+                effect = pool->GetCoinEffect(transform().position(), &transform());
+            }
+        })
+        .SetTarget(&gameObject());
+    _collectSequence = s;
+
+    if (GameManager* game = GameManager::Instance()) {
+        game->SetCoinCollectedThisRun(game->CoinCollectedThisRun() + 1);
+    }
+    if (ChallengeManager* challenges = ChallengeManager::Instance()) {
+        challenges->IncrementChallengeAttribute(ChallengeAttribute::CollectCoin, 1);
+    }
+    ShowShadow(false);
+}
+
+void CoinCollectable::ReturnToPool() {
+    ResetCollectable();
+    _rotateTween.Kill();
+    engine::Tweens::Kill(&transform());
+    _collectSequence.Kill();
+    ShowShadow(false);
+    InstancePool* pool = InstancePool::Instance();
+    if (engine::GameObject* sparkle = effect.Get()) {
+        if (pool) pool->ReturnCoinEffect(sparkle);
+    }
+    effect.Reset();
+    if (pool) pool->ReturnCoin(&gameObject());
+}
+
+void CoinCollectable::RegisterType() {
+    engine::TypeRegistry::Instance()
+        .RegisterDerived<CoinCollectable, Collectable>()
+        .Field("OnCollect", &CoinCollectable::OnCollect)
+        .Field("collectSound", &CoinCollectable::_collectSound)
+        .Field("shadow", &CoinCollectable::_shadow)
+        .Field("coin3dT", &CoinCollectable::_coin3dT)
+        .Field("coinBillboard", &CoinCollectable::_coinBillboard)
+        .Field("coinSprites", &CoinCollectable::_coinSprites);
+}

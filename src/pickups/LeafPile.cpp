@@ -1,0 +1,8 @@
+#include "pickups/LeafPile.h"
+
+#include "platform/object/TypeRegistry.h"
+
+void LeafPile::RegisterType() {
+    auto builder = engine::TypeRegistry::Instance().RegisterDerived<LeafPile, Collectable>();
+    RegisterFields(builder);
+}

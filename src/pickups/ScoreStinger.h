@@ -1,0 +1,30 @@
+#pragma once
+// ScoreStinger: the floating "+N" text shown where points were earned; pops in, rises, shrinks,
+// fades and destroys itself within kLifetime seconds of game time. Never pooled.
+
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+#include <cstdint>
+
+namespace Vellicor {
+class TextProxy;
+}
+
+class ScoreStinger : public engine::Component {
+    LANES_COMPONENT(ScoreStinger)
+public:
+    static constexpr float kLifetime = 0.85f;
+
+    bool ReceivesUpdates() const override { return false; }
+    void Awake() override;
+    void OnEnable() override;
+
+    // "+{0:n0}": the points with digit grouping in the device's number format.
+    void SetValue(int32_t value);
+
+    static void RegisterType();
+
+private:
+    engine::Ref<Vellicor::TextProxy> _proxy;
+};

@@ -1,0 +1,32 @@
+#include "PickupsFixture.h"
+
+#include "platform/render/Renderer.h"
+
+namespace {
+
+class BoostTest : public PickupsFixture {};
+
+TEST_F(BoostTest, CollectFliesTheRunnerAndReturnRestoresTheBottle) {
+    engine::GameObject* marker = engine::GameObject::Create("Marker");
+    engine::GameObject* boostObject = pool->GetBoost({0.0f, 0.0f, 20.0f}, &marker->transform());
+    ASSERT_NE(boostObject, nullptr);
+    auto* boost = boostObject->GetComponent<SodaBoost>();
+    ASSERT_NE(boost, nullptr);
+    EXPECT_NEAR(marker->transform().position().y, 1.0f, 1e-5f);  // raised by startYOffset
+    game->currentGameStatus = GameStatus::running;
+
+    boost->Collect(*runner);
+    EXPECT_TRUE(runner->IsFlying());
+    auto* bottle = boostObject->GetComponent<engine::Renderer>();
+    ASSERT_NE(bottle, nullptr);
+    EXPECT_FALSE(bottle->enabled());
+
+    const size_t freeBoosts = pool->BoostPool().size();
+    boost->ReturnToPool();
+    EXPECT_FALSE(boost->IsCollected());
+    EXPECT_TRUE(bottle->enabled());
+    EXPECT_FALSE(boostObject->activeSelf());
+    EXPECT_EQ(pool->BoostPool().size(), freeBoosts + 1);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "PickupsFixture.h"
+
+#include "game_flow/GameConstants.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/core/Log.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+
+class ThemedPickupsTest : public PickupsFixture {
+protected:
+    template <class T>
+    static T* MakeFloating(const engine::Vector3& at, engine::GameObject*& shadow, engine::GameObject*& burst) {
+        engine::GameObject* marker = engine::GameObject::Create("Marker");
+        engine::GameObject* go = engine::GameObject::Create("Pickup", &marker->transform());
+        go->SetActive(false);
+        go->transform().SetPosition(at);
+        shadow = engine::GameObject::Create("Shadow", &go->transform());
+        burst = engine::GameObject::Create("Burst", &go->transform());
+        burst->SetActive(false);
+        T* pickup = go->AddComponent<T>();
+        pickup->shadowProjector = shadow;
+        pickup->particleEffect = burst;
+        pickup->startYOffset = 0.5f;
+        go->SetActive(true);
+        return pickup;
+    }
+};
+
+TEST_F(ThemedPickupsTest, FloatingKindsPayTheirBonusOnceAndRestoreOnReturn) {
+    const GameConstants& constants = GameConstants::Instance();
+    struct Case {
+        const char* kind;
+        std::function<FloatingPickup*(engine::GameObject*&, engine::GameObject*&)> make;
+        int32_t bonus;
+    };
+    const std::vector<Case> cases = {
+        {"Candy", [](auto& s, auto& b) { return MakeFloating<Candy>({0, 0, 0}, s, b); }, constants.CandyScoreBonus()},
+        {"PartyHat", [](auto& s, auto& b) { return MakeFloating<PartyHat>({0, 0, 0}, s, b); },
+         constants.CandyScoreBonus()},
+        {"DiscoBall", [](auto& s, auto& b) { return MakeFloating<DiscoBall>({0, 0, 0}, s, b); },
+         constants.BalloonScoreBonus()},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* shadow = nullptr;
+        engine::GameObject* burst = nullptr;
+        FloatingPickup* pickup = c.make(shadow, burst);
+        EXPECT_NEAR(pickup->transform().parent()->position().y, 0.5f, 1e-5f) << c.kind;
+        const int32_t before = game->Score();
+        pickup->Collect(*runner);
+        pickup->Collect(*runner);
+        EXPECT_EQ(game->Score() - before, c.bonus) << c.kind;
+        EXPECT_FALSE(shadow->activeSelf()) << c.kind;
+        EXPECT_TRUE(burst->activeSelf()) << c.kind;
+
+        pickup->ReturnToPool();
+        EXPECT_FALSE(pickup->gameObject().activeSelf()) << c.kind;
+        EXPECT_TRUE(shadow->activeSelf()) << c.kind;
+        EXPECT_FALSE(burst->activeSelf()) << c.kind;
+    }
+}
+
+TEST_F(ThemedPickupsTest, BalloonPopsHalfASecondLaterAndWaitsForItsBurst) {
+    engine::GameObject* go = engine::GameObject::Create("Balloon");
+    go->SetActive(false);
+    go->transform().SetPosition({0.0f, 1.0f, 2.0f});
+    auto* burst = engine::GameObject::Create("Pop", &go->transform())->AddComponent<engine::ParticleSystem>();
+    burst->duration = 1.0f;
+    burst->gameObject().SetActive(false);
+    auto* balloon = go->AddComponent<Balloon>();
+    balloon->particleEffect = burst;
+    balloon->floatAmount = 0.0f;
+    go->SetActive(true);
+    runner->transform().SetPosition({0.0f, 1.0f, 0.0f});
+
+    balloon->Collect(*runner);
+    EXPECT_EQ(game->Score(), 0);
+    EXPECT_FALSE(balloon->ReadyForRelease());
+    Step(26);  // past 0.5 s
+    EXPECT_EQ(game->Score(), GameConstants::Instance().BalloonScoreBonus());
+    EXPECT_NEAR(go->transform().position().z, 3.0f, 1e-3f);  // knocked 1 unit away from the runner
+    EXPECT_TRUE(burst->gameObject().activeSelf());
+    EXPECT_FALSE(balloon->ReadyForRelease());
+    Step(51);  // the burst's second
+    EXPECT_TRUE(balloon->ReadyForRelease());
+
+    balloon->ReturnToPool();
+    EXPECT_FALSE(balloon->FinishedCollecting());
+    EXPECT_FALSE(burst->gameObject().activeSelf());
+}
+
+TEST_F(ThemedPickupsTest, PileBurstDependsOnLandingOrRunning) {
+    struct Case {
+        CharacterMotion motion;
+        bool jumpBurst;
+    };
+    for (const Case c : {Case{CharacterMotion::falling, true}, Case{CharacterMotion::running, false},
+                         Case{CharacterMotion::jumping, false}}) {
+        engine::GameObject* go = engine::GameObject::Create("Pile");
+        go->SetActive(false);
+        auto* renderer = go->AddComponent<engine::MeshRenderer>();
+        engine::GameObject* run = engine::GameObject::Create("Run", &go->transform());
+        engine::GameObject* jump = engine::GameObject::Create("Jump", &go->transform());
+        run->SetActive(false);
+        jump->SetActive(false);
+        auto* pile = go->AddComponent<LeafPile>();
+        pile->_runParticleEffect = run;
+        pile->_jumpParticleEffect = jump;
+        go->SetActive(true);
+        runner->EnterState(c.motion);
+
+        const int32_t before = game->Score();
+        pile->Collect(*runner);
+        EXPECT_EQ(game->Score() - before, GameConstants::Instance().LeafPileScoreBonus());
+        EXPECT_FALSE(renderer->enabled());
+        EXPECT_EQ(jump->activeSelf(), c.jumpBurst);
+        EXPECT_EQ(run->activeSelf(), !c.jumpBurst);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class PickupTemplatesTest : public PickupsFixture {};
+
+TEST_F(PickupTemplatesTest, EveryKindReadsItsAuthoredFields) {
+    struct Case {
+        const char* type;
+        nlohmann::json fields;
+    };
+    const std::vector<Case> cases = {
+        {"CoinCollectable", {{"shadow", "Shadow"}, {"collectSound", nlohmann::json::array()}}},
+        {"Candy", {{"floatAmount", 0.3}, {"startYOffset", 1.0}, {"shadowProjector", "Shadow"}}},
+        {"PartyHat", {{"particleEffect", "Shadow"}}},
+        {"DiscoBall", {{"floatAmount", 0.1}}},
+        {"Balloon", {{"isPartyBalloon", true}, {"shadowProjector", "Shadow"}}},
+        {"LeafPile", {{"runParticleEffect", "Shadow"}}},
+        {"ConfettiPile", {{"jumpParticleEffect", "Shadow"}}},
+        {"SodaBoost", {{"floatAmount", 0.4}}},
+        {"CollectableMagnet", {{"radius", 3.0}, {"strength", 1e9}, {"maxPullSpeed", 0.5}, {"layer", 2048}}},
+        {"MusicNoteAttractor", {{"Distance", 4.0}, {"speed", 1e9}, {"MaxSpeed", 0.3}, {"Debug", true}}},
+        {"MusicNoteTrigger", nlohmann::json::object()},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json component = c.fields;
+        component["type"] = c.type;
+        engine::LogCapture log;
+        AddPrefab(c.type, {{"name", c.type}, {"components", {component}}, {"children", {{{"name", "Shadow"}}}}});
+        engine::GameObject* clone = engine::Instantiate(engine::Resources::Load<engine::Prefab>(c.type));
+        ASSERT_NE(clone, nullptr) << c.type;
+        EXPECT_NE(clone->GetComponent(c.type), nullptr) << c.type;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0) << c.type;
+    }
+    AddPrefab("Party", {{"name", "Party"}, {"components", {{{"type", "Balloon"}, {"isPartyBalloon", true}}}}});
+    EXPECT_TRUE(engine::Instantiate(engine::Resources::Load<engine::Prefab>("Party"))->GetComponent<Balloon>()->isPartyBalloon);
+}
+
+}  // namespace
