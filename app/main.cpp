@@ -2,15 +2,19 @@
 // that tools rely on; `lanes --help` lists them.
 
 #include "game_flow/GameFlow.h"
+#include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ContentCheck.h"
 #include "platform/app/Platform.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/object/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sqlite/SqliteStore.h"
+#include "runner/Autopilot.h"
+#include "runner/RunReporter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +25,10 @@
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
+// A run that lasts this long in game time is ended: the pilot has found a way to run for ever.
+constexpr double kRunSafetyCapSeconds = 30.0 * 60.0;
+// Between runs (a death, the transition, the next start) no more than this may pass.
+constexpr double kBetweenRunsCapSeconds = 60.0;
 
 // The build writes its manifest next to the binary's build tree; the game reads it as a text.
 void LoadBuildManifest() {
@@ -73,6 +81,55 @@ int RunWindow(engine::Platform& platform, const engine::LaunchOptions& options, 
     return ok ? 0 : 1;
 }
 
+// The pilot and the reporter live on one object that outlives every reload of the game scene.
+RunReporter& AddRunTools(const engine::LaunchOptions& options) {
+    engine::GameObject* tools = engine::GameObject::Create("RunTools");
+    engine::GameObject::DontDestroyOnLoad(tools);
+    if (options.autoplay) tools->AddComponent<Autopilot>()->seed = options.seed.value_or(0);
+    return *tools->AddComponent<RunReporter>();
+}
+
+// Headless runs with the reporter (and the pilot with --autoplay): one report line per finished
+// run; stops after --runs runs, or after --frames frames when given.
+int RunHeadlessRuns(engine::Platform& platform, const engine::LaunchOptions& options) {
+    RunReporter& reporter = AddRunTools(options);
+    const bool json = options.reportJson;
+    const engine::Connection printed = reporter.RunFinished.Connect([json](const RunReport& report) {
+        if (json) {
+            std::printf("%s\n", report.ToJson().c_str());
+        } else {
+            std::printf("run: score %d, distance %d, coins %d, %.1f s\n", report.score, report.distance,
+                        report.coins, report.seconds);
+        }
+        std::fflush(stdout);
+    });
+    // Without a pilot nobody plays, so a run count alone would never be reached.
+    const bool runsDecide = options.runs.has_value() && options.autoplay;
+    const int frames = options.frames.value_or(runsDecide ? -1 : kDefaultHeadlessFrames);
+    const float frameDelta = platform.config().frameDelta;
+    const Clock::time_point loopStart = Clock::now();
+    double idleSeconds = 0.0;
+    for (int i = 0; (frames < 0 || i < frames) && !platform.quitRequested(); ++i) {
+        if (runsDecide && reporter.FinishedRuns() >= *options.runs) break;
+        platform.Step();
+        idleSeconds = reporter.InRun() ? 0.0 : idleSeconds + frameDelta;
+        if (idleSeconds > kBetweenRunsCapSeconds) {
+            engine::Log::Error("no run started within {:.0f} s of game time after run {}; the game scene cannot "
+                               "start a run (is the runner in CycleTest.json?)",
+                               kBetweenRunsCapSeconds, reporter.FinishedRuns());
+            return 1;
+        }
+        if (reporter.RunSeconds() > kRunSafetyCapSeconds) {
+            engine::Log::Warning("run {} reached the safety cap of {:.0f} minutes of game time; ending it",
+                                 reporter.FinishedRuns() + 1, kRunSafetyCapSeconds / 60.0);
+            if (GameManager* game = GameManager::Instance()) game->EndGame();
+        }
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();
+    engine::Log::Info("{} runs finished in {:.2f} s of wall time", reporter.FinishedRuns(), wall);
+    return 0;
+}
+
 int Run(const engine::LaunchOptions& options) {
     const Clock::time_point started = Clock::now();
     if (options.screenshot && options.headless) {
@@ -102,6 +159,7 @@ int Run(const engine::LaunchOptions& options) {
         engine::Log::Error("screenshot {}: no window could be opened, so nothing was drawn", *options.screenshot);
         return 1;
     }
+    if (options.autoplay || options.runs || options.reportJson) return RunHeadlessRuns(platform, options);
     const int frames = options.frames.value_or(kDefaultHeadlessFrames);
     for (int i = 0; i < frames && !platform.quitRequested(); ++i) platform.Step();
     return 0;

@@ -50,23 +50,6 @@ void CountChallenge(ChallengeAttribute attr, int32_t amount) {
     }
 }
 
-// The critically damped spring step common engines call SmoothDamp, without a speed limit.
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime, float dt) {
-    const float time = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / time;
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const Vector3 change = current - target;
-    const Vector3 temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    Vector3 result = target + (change + temp) * e;
-    // Passed the target: stop on it.
-    if (glm::dot(target - current, result - target) > 0.0f) {
-        result = target;
-        velocity = Vector3(0.0f);
-    }
-    return result;
-}
 
 bool IsTutorialComplete() {
     // Without a profile there is no tutorial to run.
@@ -272,7 +255,7 @@ void InGameCharacter::StepSlamming(Vector3& p, float dt) {
 
 void InGameCharacter::StepFlying(Vector3& p, float dt) {
     const Vector3 target(p.x, GameConstants::Instance().BoostFlyHeight(), p.z);
-    p = SmoothDamp(p, target, _boostTakeoffVelocity, flightSmoothingSteps * dt, dt);
+    p = engine::SmoothDamp(p, target, _boostTakeoffVelocity, flightSmoothingSteps * dt, dt);
 }
 
 void InGameCharacter::StepLane(Vector3& p, float dt) {

@@ -47,5 +47,16 @@ void RegisterRunnerTypes() {
         .Field("vehicleRoot", &VehicleObstacle::_vehicleRoot)
         .Field("vehicleLength", &VehicleObstacle::_vehicleLength)
         .Method("Hit", &VehicleObstacle::Hit);
+    GameCameraAnimator::RegisterType();
+    registry.Register<CameraBillboard>();
+    registry.Register<FixedRotation>().Field("rot", &FixedRotation::rot);
     registry.Register<CharacterSwipeManager>().Field("character", &CharacterSwipeManager::character);
+    registry.Register<Autopilot>()
+        .Field("seed", &Autopilot::seed)
+        .Field("reactionFrames", &Autopilot::reactionFrames)
+        .Field("mistakeRate", &Autopilot::mistakeRate)
+        .Field("lookAhead", &Autopilot::lookAhead)
+        .Field("startDelayFrames", &Autopilot::startDelayFrames)
+        .Field("restartDelayFrames", &Autopilot::restartDelayFrames);
+    registry.Register<RunReporter>();
 }

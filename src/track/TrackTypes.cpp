@@ -17,7 +17,13 @@ void RegisterTrackTypes() {
     Segment::RegisterType();
     InstancePool::RegisterType();
     SegmentManager::RegisterType();
+    SwitchToParty::RegisterType();
+    WorldDistortionAnimator::RegisterType();
+    LightManager::RegisterType();
+    DanceFloorNPC::RegisterType();
+    NPCCharacterSpawn::RegisterType();
     engine::TypeRegistry& registry = engine::TypeRegistry::Instance();
+    registry.Register<GameSceneLight>().Method("OnGameStart", &GameSceneLight::OnGameStart);
     registry.Register<Spawner>();
     registry.RegisterDerived<CoinSpawner, Spawner>();
     registry.RegisterDerived<CandySpawner, Spawner>().Field("spawnChance", &CandySpawner::spawnChance);

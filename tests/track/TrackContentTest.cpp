@@ -7,6 +7,8 @@ using TrackContentTest = TrackFixture;
 // The shipped zones and segment templates load cleanly and stream for a while.
 TEST_F(TrackContentTest, ShippedZonesAndSegmentsLoadAndStream) {
     engine::LogCapture log;
+    // The shipped segments carry obstacle volumes.
+    engine.AddSystem<engine::PhysicsWorld>(engine::SystemOrder::Physics);
     AddPrefab("PoolCoin", {{"name", "PoolCoin"}});
     auto* poolObject = engine::GameObject::Create("InstancePool");
     poolObject->SetActive(false);

@@ -16,11 +16,13 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Time.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/tween/Tweens.h"
 #include "profile/Profile.h"
+#include "runner/Runner.h"
 #include "track/Track.h"
 
 #include <functional>
@@ -40,6 +42,10 @@ protected:
         Vellicor::RegisterFrameworkTypes();
         RegisterGameFlowTypes();
         RegisterTrackTypes();
+        // The shipped segments carry obstacle volumes.
+        engine::RegisterPhysicsTypes();
+        RegisterRunnerTypes();
+        engine::LoadProjectSettings();
 
         engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
         game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

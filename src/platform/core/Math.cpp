@@ -4,6 +4,22 @@
 
 namespace engine {
 
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime, float dt) {
+    const float time = smoothTime > 0.0001f ? smoothTime : 0.0001f;
+    const float omega = 2.0f / time;
+    const float x = omega * dt;
+    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const Vector3 change = current - target;
+    const Vector3 temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * e;
+    Vector3 result = target + (change + temp) * e;
+    if (glm::dot(target - current, result - target) > 0.0f) {  // passed the target: stop on it
+        result = target;
+        velocity = Vector3(0.0f);
+    }
+    return result;
+}
+
 Quaternion EulerDegrees(const Vector3& d) {
     const Quaternion qx = glm::angleAxis(d.x * kDeg2Rad, Vector3(1, 0, 0));
     const Quaternion qy = glm::angleAxis(d.y * kDeg2Rad, Vector3(0, 1, 0));

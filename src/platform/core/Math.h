@@ -43,6 +43,10 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
+// The critically damped spring step common engines call SmoothDamp (no speed limit); it stops on
+// the target rather than overshoot it.
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime, float dt);
+
 // Euler angles in degrees, applied Z then X then Y as the authoring tools of our assets do.
 Quaternion EulerDegrees(const Vector3& degrees);
 Vector3 ToEulerDegrees(const Quaternion& q);

@@ -1,0 +1,217 @@
+#include "runner/Autopilot.h"
+
+#include "game_flow/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/input/HeadlessInput.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Screen.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "runner/Blocker.h"
+#include "runner/InGameCharacter.h"
+#include "track/SegmentManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::size_t kHitsReserve = 64;
+constexpr std::string_view kObstacleLayer = "Obstacle";
+// The runner's half depth and half width, as its trigger volume has them.
+constexpr float kRunnerHalfDepth = 0.4f;
+constexpr float kRunnerHalfWidth = 0.4f;
+// An obstacle no higher than this is cleared by a jump.
+constexpr float kJumpableTop = 1.3f;
+// Seconds before impact at which each answer is given: a lane change needs the longest.
+constexpr float kLaneChangeLead = 0.6f;
+constexpr float kJumpLead = 0.45f;
+constexpr float kSlideLead = 0.45f;
+// A neighbour lane is taken only when its own obstacle is this much further away.
+constexpr float kSafeMargin = 4.0f;
+// The stroke: this many pixels over this many frames (fast enough at any phone density).
+constexpr float kStrokePixels = 160.0f;
+constexpr int kStrokeFrames = 2;
+// After a mistake the pilot looks again this long after the obstacle should have passed.
+constexpr double kMistakeBlindSeconds = 0.3;
+
+int LaneIndex(CharacterPosition lane) { return static_cast<int>(lane); }
+
+}  // namespace
+
+void Autopilot::Start() {
+    _random.InitState(seed);
+    _hits.reserve(kHitsReserve);
+    const int layer = engine::LayerMask::NameToLayer(kObstacleLayer);
+    if (layer < 0) {
+        engine::Log::Error("Autopilot '{}': no layer named \"{}\", so it sees no obstacles; name layer 12 \"{}\" in "
+                           "ProjectSettings.json",
+                           name(), kObstacleLayer, kObstacleLayer);
+    } else {
+        _obstacleMask = 1u << layer;
+    }
+    if (_input == nullptr) {
+        if (const engine::InputSystem* system = engine::InputSystem::Instance()) _input = system->headless();
+    }
+    if (_input == nullptr) {
+        engine::Log::Error("Autopilot '{}': no headless input to swipe on; run with --headless", name());
+    }
+}
+
+void Autopilot::Update() {
+    GameManager* game = GameManager::Instance();
+    if (game == nullptr) return;
+    if (game != _game.Get()) {
+        // A fresh game scene.
+        _game = game;
+        _framesInState = 0;
+        _startedThisScene = false;
+        _restartedThisScene = false;
+        _pending = Swipe::None;
+    }
+    ++_framesInState;
+    DriveMenus(*game);
+    if (game->currentGameStatus != GameStatus::running) return;
+    const InGameCharacter* runner = InGameCharacter::Instance();
+    const SegmentManager* track = SegmentManager::Instance();
+    if (runner == nullptr || track == nullptr) return;
+    Play(*runner, track->CurrentSpeed());
+}
+
+// Until the menus exist the pilot starts and leaves runs through the game manager; the screens
+// replace this with taps on their buttons.
+void Autopilot::DriveMenus(GameManager& game) {
+    if (game.currentGameStatus == GameStatus::pregame && !_startedThisScene && _framesInState >= startDelayFrames) {
+        _startedThisScene = true;
+        game.StartGame();
+        _framesInState = 0;
+    } else if (game.currentGameStatus == GameStatus::endgame && !_restartedThisScene) {
+        if (_framesInState < restartDelayFrames) return;
+        _restartedThisScene = true;
+        game.RestartGame();
+    } else if (game.currentGameStatus == GameStatus::running) {
+        _framesInState = 0;
+    }
+}
+
+void Autopilot::Play(const InGameCharacter& runner, float speed) {
+    if (runner.CurrentMotion() == CharacterMotion::dead || _input == nullptr) return;
+    if (_pending != Swipe::None) {
+        if (--_pendingFrames > 0) return;
+        Perform(_pending);
+        _pending = Swipe::None;
+        return;
+    }
+    // One stroke at a time: the finger is still on the glass.
+    if (_input->hasQueuedGestures() || engine::Time::time() < _blindUntil) return;
+    ScanAhead(runner);
+    Swipe swipe = Decide(runner, speed);
+    if (swipe == Swipe::None) return;
+    if (mistakeRate > 0.0f && _random.Value() < mistakeRate) {
+        // A misread obstacle: a stroke at random (or none), and no second look until it has passed.
+        const Threat& threat = _lanes[static_cast<std::size_t>(LaneIndex(runner.targetPosition))];
+        _blindUntil = engine::Time::time() + threat.distance / std::max(speed, 0.1f) + kMistakeBlindSeconds;
+        swipe = static_cast<Swipe>(_random.Range(0, 5));
+    }
+    if (swipe == Swipe::None) return;
+    if (reactionFrames > 0) {
+        _pending = swipe;
+        _pendingFrames = reactionFrames;
+        return;
+    }
+    Perform(swipe);
+}
+
+void Autopilot::ScanAhead(const InGameCharacter& runner) {
+    _lanes.fill(Threat{});
+    if (_obstacleMask == 0) return;
+    const engine::Vector3 body = runner.transform().position();
+    const float half = lookAhead * 0.5f;
+    const engine::Vector3 centre(0.0f, 1.0f, body.z + half);
+    engine::Physics::OverlapSphere(centre, half + 3.0f, _obstacleMask, _hits, engine::QueryTriggerInteraction::Collide);
+    const float front = body.z + kRunnerHalfDepth;
+    for (const engine::Collider* hit : _hits) {
+        const Blocker* blocker = hit->gameObject().GetComponent<Blocker>();
+        if (blocker == nullptr || !hit->isActiveAndEnabled()) continue;
+        const engine::Vector3 lo = hit->boundsMin();
+        const engine::Vector3 hi = hit->boundsMax();
+        // Passed already (its far face behind the runner's back), or beyond sight.
+        if (hi.z < body.z - kRunnerHalfDepth || lo.z - front > lookAhead) continue;
+        for (int lane = 0; lane < 3; ++lane) {
+            const float x = InGameCharacter::LaneX(static_cast<CharacterPosition>(lane));
+            if (hi.x <= x - kRunnerHalfWidth || lo.x >= x + kRunnerHalfWidth) continue;
+            const float distance = std::max(0.0f, lo.z - front);
+            Threat& threat = _lanes[static_cast<std::size_t>(lane)];
+            if (threat.present && threat.distance <= distance) continue;
+            threat.present = true;
+            threat.distance = distance;
+            threat.slide = blocker->Type() == BlockerType::slide;
+            threat.jumpable = hi.y <= kJumpableTop;
+        }
+    }
+}
+
+Autopilot::Swipe Autopilot::Decide(const InGameCharacter& runner, float speed) {
+    const int lane = LaneIndex(runner.targetPosition);
+    const Threat& threat = _lanes[static_cast<std::size_t>(lane)];
+    if (!threat.present) return Swipe::None;
+    const float seconds = threat.distance / std::max(speed, 0.1f);
+    if (seconds > kLaneChangeLead) return Swipe::None;
+    // Mid-change: let the runner arrive before the next stroke, unless the obstacle is upon it.
+    if (runner.currentPosition != runner.targetPosition && seconds > kJumpLead) return Swipe::None;
+    const Swipe dodge = Dodge(lane, threat);
+    if (dodge != Swipe::None) return dodge;
+    const CharacterMotion motion = runner.CurrentMotion();
+    if (threat.slide) {
+        if (motion == CharacterMotion::sliding || seconds > kSlideLead) return Swipe::None;
+        return Swipe::Down;
+    }
+    if (threat.jumpable) {
+        const bool grounded = motion == CharacterMotion::running || motion == CharacterMotion::sliding;
+        if (!grounded || seconds > kJumpLead) return Swipe::None;
+        return Swipe::Up;
+    }
+    // A wall with no free lane beside it: no stroke saves the runner.
+    return Swipe::None;
+}
+
+Autopilot::Swipe Autopilot::Dodge(int lane, const Threat& threat) {
+    const auto safe = [&](int other) {
+        if (other < 0 || other > 2) return false;
+        const Threat& there = _lanes[static_cast<std::size_t>(other)];
+        return !there.present || there.distance > threat.distance + kSafeMargin;
+    };
+    const bool left = safe(lane - 1);
+    const bool right = safe(lane + 1);
+    if (left && right) {
+        // Both free: the one whose next obstacle is further, or a coin toss.
+        const Threat& l = _lanes[static_cast<std::size_t>(lane - 1)];
+        const Threat& r = _lanes[static_cast<std::size_t>(lane + 1)];
+        const float dl = l.present ? l.distance : lookAhead * 2.0f;
+        const float dr = r.present ? r.distance : lookAhead * 2.0f;
+        if (dl == dr) return _random.Value() < 0.5f ? Swipe::Left : Swipe::Right;
+        return dl > dr ? Swipe::Left : Swipe::Right;
+    }
+    if (left) return Swipe::Left;
+    if (right) return Swipe::Right;
+    return Swipe::None;
+}
+
+void Autopilot::Perform(Swipe swipe) {
+    if (_input == nullptr) return;
+    const engine::ScreenMetrics screen = _input->screen();
+    const engine::Vector2 from(static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f);
+    engine::Vector2 direction(0.0f, 0.0f);
+    // Screen y grows upward in touch positions, as the swipe angle reads them.
+    switch (swipe) {
+        case Swipe::Left: direction = {-1.0f, 0.0f}; break;
+        case Swipe::Right: direction = {1.0f, 0.0f}; break;
+        case Swipe::Up: direction = {0.0f, 1.0f}; break;
+        case Swipe::Down: direction = {0.0f, -1.0f}; break;
+        case Swipe::None: return;
+    }
+    _input->QueueSwipe(0, from, from + direction * kStrokePixels, kStrokeFrames);
+    ++_swipesMade;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Autopilot: plays runs the way a player would — it watches the obstacles coming down the track
+// and swipes on the headless touch screen; a reaction delay and a mistake rate stand in for skill.
+// Seeded, so the same seed plays the same runs.
+
+#include "platform/core/Math.h"
+#include "platform/core/RandomStream.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "runner/CharacterPosition.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Collider;
+class HeadlessInput;
+}  // namespace engine
+
+class GameManager;
+class InGameCharacter;
+
+class Autopilot : public engine::Component {
+    LANES_COMPONENT(Autopilot)
+public:
+    enum class Swipe { None, Left, Right, Up, Down };
+
+    // Configuration.
+    std::uint32_t seed = 1;
+    // Frames between seeing what to do and the finger starting to move; 0 is the best player.
+    int reactionFrames = 0;
+    // Chance that an obstacle is misread: a wrong swipe (or none), and no correction until it passed.
+    float mistakeRate = 0.0f;
+    // How far down the track the pilot looks, in units.
+    float lookAhead = 24.0f;
+    // Frames of game scene before the pilot starts a run, and after a death before it restarts.
+    int startDelayFrames = 30;
+    int restartDelayFrames = 60;
+
+    int SwipesMade() const { return _swipesMade; }
+
+    // The touch screen the pilot swipes on; by default the input system's headless back end.
+    void SetInput(engine::HeadlessInput* input) { _input = input; }
+
+    // Seeds the pilot and finds the touch screen: set the configuration before the first frame.
+    void Start() override;
+    void Update() override;
+
+private:
+    // The nearest obstacle in one lane ahead of the runner.
+    struct Threat {
+        bool present = false;
+        float distance = 0.0f;  // from the runner's front to the obstacle's near face
+        bool slide = false;     // passed by sliding
+        bool jumpable = false;  // low enough to jump
+    };
+
+    void DriveMenus(GameManager& game);
+    void Play(const InGameCharacter& runner, float speed);
+    void ScanAhead(const InGameCharacter& runner);
+    Swipe Decide(const InGameCharacter& runner, float speed);
+    Swipe Dodge(int lane, const Threat& threat);
+    void Perform(Swipe swipe);
+
+    engine::HeadlessInput* _input = nullptr;
+    engine::RandomStream _random;
+    std::vector<engine::Collider*> _hits;
+    std::array<Threat, 3> _lanes{};
+    engine::Ref<GameManager> _game;
+    int _framesInState = 0;
+    bool _startedThisScene = false;
+    bool _restartedThisScene = false;
+    Swipe _pending = Swipe::None;
+    int _pendingFrames = 0;
+    int _swipesMade = 0;
+    double _blindUntil = 0.0;
+    std::uint32_t _obstacleMask = 0;
+};

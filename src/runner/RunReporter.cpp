@@ -1,0 +1,59 @@
+#include "runner/RunReporter.h"
+
+#include "challenges/ChallengeManager.h"
+#include "game_flow/EventManager.h"
+#include "game_flow/Events.h"
+#include "game_flow/GameManager.h"
+#include "platform/object/EnumTraits.h"
+#include "platform/object/Time.h"
+
+void RunReporter::Update() {
+    GameManager* game = GameManager::Instance();
+    if (game == nullptr || game == _game.Get()) return;
+    // A fresh game scene: its bus is a new one.
+    Listen(*game);
+}
+
+void RunReporter::Listen(GameManager& game) {
+    StopListening();
+    _game = &game;
+    _inRun = false;
+    EventManager::StartListening(Events::GameStart, EventHandler::Bind(this, &RunReporter::OnGameStart));
+    EventManager::StartListening(Events::GameEnd, EventHandler::Bind(this, &RunReporter::OnGameEnd));
+    _listening = true;
+    // The run may already have begun in the frame that brought the scene in.
+    if (game.currentGameStatus == GameStatus::running) OnGameStart();
+}
+
+void RunReporter::StopListening() {
+    if (!_listening) return;
+    EventManager::StopListening(Events::GameStart, EventHandler::Bind(this, &RunReporter::OnGameStart));
+    EventManager::StopListening(Events::GameEnd, EventHandler::Bind(this, &RunReporter::OnGameEnd));
+    _listening = false;
+}
+
+void RunReporter::OnDestroy() { StopListening(); }
+
+double RunReporter::RunSeconds() const { return _inRun ? engine::Time::time() - _runStartTime : 0.0; }
+
+void RunReporter::OnGameStart() {
+    _inRun = true;
+    _runStartTime = engine::Time::time();
+}
+
+void RunReporter::OnGameEnd() {
+    const GameManager* game = _game.Get();
+    if (game == nullptr || !_inRun) return;
+    RunReport report;
+    report.score = game->Score();
+    report.distance = game->Distance();
+    report.coins = game->CoinCollectedThisRun();
+    report.seconds = RunSeconds();
+    report.tutorial = game->IsTutorialRun();
+    if (const ChallengeManager* challenges = ChallengeManager::Instance()) {
+        report.world = std::string(engine::EnumName(challenges->World()));
+    }
+    _inRun = false;
+    ++_finishedRuns;
+    RunFinished(report);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// RunReporter: turns the game's "GameStart" and "GameEnd" events into one RunReport per finished
+// run. Lives on a persistent object and follows each freshly loaded game scene's event bus.
+
+#include "platform/core/Signal.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+#include "runner/RunReport.h"
+
+class GameManager;
+
+class RunReporter : public engine::Component {
+    LANES_COMPONENT(RunReporter)
+public:
+    // Raised once per finished run, from inside the "GameEnd" delivery.
+    engine::Signal<const RunReport&> RunFinished;
+
+    int FinishedRuns() const { return _finishedRuns; }
+    // Game time since the current run started; 0 outside a run.
+    double RunSeconds() const;
+    bool InRun() const { return _inRun; }
+
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Listen(GameManager& game);
+    void StopListening();
+    void OnGameStart();
+    void OnGameEnd();
+
+    engine::Ref<GameManager> _game;
+    bool _listening = false;
+    bool _inRun = false;
+    double _runStartTime = 0.0;
+    int _finishedRuns = 0;
+};

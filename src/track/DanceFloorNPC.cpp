@@ -1,0 +1,37 @@
+#include "track/DanceFloorNPC.h"
+
+#include "platform/core/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/TypeRegistry.h"
+#include "profile/Character.h"
+#include "track/CharacterFigure.h"
+
+void DanceFloorNPC::Start() {
+    engine::Transform* spot1 = npc1.Get();
+    engine::Transform* spot2 = npc2.Get();
+    if (spot1 == nullptr || spot2 == nullptr) {
+        engine::Log::Warning("DanceFloorNPC on '{}': fields 'npc1' and 'npc2' must name the two spots inside the "
+                             "prefab; the missing spot stays empty.",
+                             gameObject().name());
+    }
+    std::string first;
+    if (spot1 != nullptr) {
+        if (const auto dancer = CharacterFigure::Choose()) {
+            first = dancer->CharacterName();
+            _anim1 = CharacterFigure::Spawn(*dancer, *spot1, _animatorState);
+        }
+    }
+    if (spot2 != nullptr) {
+        if (const auto dancer = CharacterFigure::Choose(first)) {
+            _anim2 = CharacterFigure::Spawn(*dancer, *spot2, _animatorState);
+        }
+    }
+}
+
+void DanceFloorNPC::RegisterType() {
+    engine::TypeRegistry::Instance()
+        .Register<DanceFloorNPC>()
+        .Field("npc1", &DanceFloorNPC::npc1)
+        .Field("npc2", &DanceFloorNPC::npc2)
+        .Field("animatorState", &DanceFloorNPC::_animatorState);
+}

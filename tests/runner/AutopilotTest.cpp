@@ -1,0 +1,175 @@
+// The pilot in the real game scene, headless at a fixed frame delta: a fresh profile's tutorial run,
+// the ordinary runs after it, their report lines and their reproducibility.
+
+#include <gtest/gtest.h>
+
+#include "framework/Framework.h"
+#include "game_flow/GameManager.h"
+#include "game_flow/GameTypes.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/Random.h"
+#include "platform/input/InputModule.h"
+#include "platform/object/Engine.h"
+#include "platform/object/GameObject.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/scene/SceneTypes.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UI.h"
+#include "profile/PlayerManager.h"
+#include "runner/Runner.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Skill {
+    int reactionFrames = 0;
+    float mistakeRate = 0.0f;
+};
+
+struct Session {
+    std::vector<RunReport> reports;
+    bool tutorialCompleteAfterFirstRun = false;
+    int framesPlayed = 0;
+    int swipes = 0;
+};
+
+// One game session as `lanes --headless --autoplay` plays it: its own engine and an empty save,
+// stepped until `runs` runs have ended or `maxFrames` frames have passed.
+Session Play(std::uint32_t seed, int runs, Skill skill, int maxFrames) {
+    Session session;
+    engine::Prefs::SetStore(std::make_unique<engine::MemoryStore>());
+    engine::ResetRenderState();
+    engine::Random::InitState(seed);
+    {
+        engine::Engine engine;
+        auto input = std::make_unique<engine::HeadlessInput>(engine::ScreenMetrics{540, 960, 160.0f});
+        engine.AddSystem<engine::InputSystem>(engine::SystemOrder::Input, std::move(input));
+        engine.AddSystem<engine::PhysicsWorld>(engine::SystemOrder::Physics);
+        engine.AddSystem<engine::TweenManager>(engine::SystemOrder::Tweens);
+        engine.AddSystem<engine::AnimationSystem>(engine::SystemOrder::Animation);
+        engine.AddSystem<engine::AudioSystem>(engine::SystemOrder::Audio);
+        engine.AddSystem<engine::UISystem>(engine::SystemOrder::UI);
+        engine::RegisterSceneTypes();
+        engine::RegisterAnimationTypes();
+        engine::RegisterAudioTypes();
+        engine::RegisterInputTypes();
+        engine::RegisterRenderTypes();
+        engine::RegisterUITypes();
+        engine::RegisterPhysicsTypes();
+        engine::LoadProjectSettings();
+        RegisterGameTypes();
+
+        EXPECT_NE(engine::SceneManager::LoadScene("CycleTest"), nullptr) << "assets/scenes/CycleTest.json did not load";
+        engine::GameObject* tools = engine::GameObject::Create("RunTools");
+        engine::GameObject::DontDestroyOnLoad(tools);
+        Autopilot* pilot = tools->AddComponent<Autopilot>();
+        pilot->seed = seed;
+        pilot->reactionFrames = skill.reactionFrames;
+        pilot->mistakeRate = skill.mistakeRate;
+        RunReporter* reporter = tools->AddComponent<RunReporter>();
+        const engine::Connection collected = reporter->RunFinished.Connect([&](const RunReport& report) {
+            session.reports.push_back(report);
+            if (session.reports.size() == 1) {
+                const PlayerManager* profile = PlayerManager::Instance();
+                session.tutorialCompleteAfterFirstRun = profile != nullptr && profile->IsTutorialComplete;
+            }
+        });
+        while (static_cast<int>(session.reports.size()) < runs && session.framesPlayed < maxFrames) {
+            engine.Step(kFrame);
+            ++session.framesPlayed;
+        }
+        session.swipes = pilot->SwipesMade();
+    }
+    engine::Prefs::Reset();
+    return session;
+}
+
+constexpr Skill kFair{4, 0.08f};
+constexpr int kTenMinutes = 10 * 60 * 60;
+
+TEST(AutopilotTest, AFreshProfilePlaysTheTutorialToItsEndThenAnOrdinaryRunToItsDeath) {
+    const Session session = Play(3, 2, kFair, 2 * kTenMinutes);
+    ASSERT_EQ(session.reports.size(), 2u) << "the pilot did not finish two runs in twenty minutes of game time";
+    const RunReport& tutorial = session.reports[0];
+    const RunReport& ordinary = session.reports[1];
+    EXPECT_TRUE(tutorial.tutorial);
+    // The Go volume at the end of the tutorial segment was reached: the profile says so, and the
+    // distance counted after it.
+    EXPECT_TRUE(session.tutorialCompleteAfterFirstRun);
+    EXPECT_GT(tutorial.distance, 0);
+    EXPECT_FALSE(ordinary.tutorial);
+    EXPECT_GT(ordinary.distance, 0);
+    EXPECT_GT(ordinary.seconds, 0.0);
+    EXPECT_EQ(ordinary.world, "Glimmerton");
+    EXPECT_GT(session.swipes, 0);
+}
+
+TEST(AutopilotTest, TheReportLineIsOneJsonObjectWithPlausibleFigures) {
+    const Session session = Play(5, 2, kFair, 2 * kTenMinutes);
+    ASSERT_EQ(session.reports.size(), 2u);
+    for (const RunReport& report : session.reports) {
+        const std::string line = report.ToJson();
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(parsed.is_object()) << line;
+        for (const char* key : {"score", "distance", "coins"}) {
+            ASSERT_TRUE(parsed.contains(key) && parsed[key].is_number_integer()) << key << " in " << line;
+            EXPECT_GE(parsed[key].get<int>(), 0) << key << " in " << line;
+        }
+        ASSERT_TRUE(parsed["seconds"].is_number()) << line;
+        ASSERT_TRUE(parsed["world"].is_string()) << line;
+        ASSERT_TRUE(parsed["tutorial"].is_boolean()) << line;
+        const double seconds = parsed["seconds"].get<double>();
+        EXPECT_GT(seconds, 1.0) << line;
+        // No zone runs faster than 40 units a second.
+        EXPECT_LE(parsed["distance"].get<double>(), seconds * 40.0) << line;
+        EXPECT_GT(parsed["distance"].get<double>(), 0.0) << line;
+    }
+}
+
+TEST(AutopilotTest, TheSameSeedPlaysTheSameRunsAndAnotherSeedOthers) {
+    const Session first = Play(11, 2, kFair, 2 * kTenMinutes);
+    const Session again = Play(11, 2, kFair, 2 * kTenMinutes);
+    const Session other = Play(12, 2, kFair, 2 * kTenMinutes);
+    ASSERT_EQ(first.reports.size(), 2u);
+    ASSERT_EQ(again.reports.size(), 2u);
+    ASSERT_EQ(other.reports.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(first.reports[i].ToJson(), again.reports[i].ToJson());
+    EXPECT_EQ(first.framesPlayed, again.framesPlayed);
+    EXPECT_NE(first.reports[1].ToJson() + std::to_string(first.framesPlayed),
+              other.reports[1].ToJson() + std::to_string(other.framesPlayed));
+}
+
+TEST(AutopilotTest, AtItsBestThePilotFindsTheWayThroughEverySegment) {
+    // Every obstacle row leaves a lane, a jump or a slide: a pilot without mistakes never dies.
+    const Session session = Play(7, 1, Skill{}, 5 * 60 * 60);
+    EXPECT_TRUE(session.reports.empty()) << "died after " << session.reports.front().distance << " units";
+    EXPECT_EQ(session.framesPlayed, 5 * 60 * 60);
+}
+
+TEST(AutopilotTest, AWeakerPilotDiesSooner) {
+    const Session strong = Play(9, 3, Skill{2, 0.05f}, 6 * kTenMinutes);
+    const Session weak = Play(9, 3, Skill{10, 0.4f}, 6 * kTenMinutes);
+    ASSERT_EQ(strong.reports.size(), 3u);
+    ASSERT_EQ(weak.reports.size(), 3u);
+    double strongSeconds = 0.0;
+    double weakSeconds = 0.0;
+    for (std::size_t i = 1; i < 3; ++i) {
+        strongSeconds += strong.reports[i].seconds;
+        weakSeconds += weak.reports[i].seconds;
+    }
+    EXPECT_GT(strongSeconds, weakSeconds);
+}
+
+}  // namespace
