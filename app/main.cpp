@@ -85,7 +85,11 @@ int RunWindow(engine::Platform& platform, const engine::LaunchOptions& options, 
 RunReporter& AddRunTools(const engine::LaunchOptions& options) {
     engine::GameObject* tools = engine::GameObject::Create("RunTools");
     engine::GameObject::DontDestroyOnLoad(tools);
-    if (options.autoplay) tools->AddComponent<Autopilot>()->seed = options.seed.value_or(0);
+    if (options.autoplay) {
+        auto* pilot = tools->AddComponent<Autopilot>();
+        pilot->seed = options.seed.value_or(0);
+        pilot->ApplySkill(options.skill);  // the command line accepts only known names
+    }
     return *tools->AddComponent<RunReporter>();
 }
 

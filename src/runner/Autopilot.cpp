@@ -215,3 +215,20 @@ void Autopilot::Perform(Swipe swipe) {
     _input->QueueSwipe(0, from, from + direction * kStrokePixels, kStrokeFrames);
     ++_swipesMade;
 }
+
+bool Autopilot::ApplySkill(std::string_view name) {
+    struct Skill {
+        std::string_view name;
+        int reactionFrames;
+        float mistakeRate;
+    };
+    static constexpr Skill kSkills[] = {{"best", 0, 0.0f}, {"good", 2, 0.03f}, {"fair", 4, 0.08f}, {"weak", 10, 0.4f}};
+    for (const Skill& s : kSkills) {
+        if (s.name == name) {
+            reactionFrames = s.reactionFrames;
+            mistakeRate = s.mistakeRate;
+            return true;
+        }
+    }
+    return false;
+}

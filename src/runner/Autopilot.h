@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -39,6 +40,10 @@ public:
     int restartDelayFrames = 60;
 
     int SwipesMade() const { return _swipesMade; }
+
+    // Named strengths for tools: "best" never misreads, "good", "fair" and "weak" react later and
+    // err more often. False (nothing changed) for another name.
+    bool ApplySkill(std::string_view name);
 
     // The touch screen the pilot swipes on; by default the input system's headless back end.
     void SetInput(engine::HeadlessInput* input) { _input = input; }

@@ -32,6 +32,7 @@ std::string Usage() {
            "  --frames N             stop after N frames (N >= 1)\n"
            "  --data-dir DIR         where the save lives (default: the platform's preference folder)\n"
            "  --assets DIR           where the game's assets are (default: found next to the binary)\n"
+           "  --skill NAME           the pilot's strength: best, good, fair (default) or weak\n"
            "  --report json          one JSON object a line per finished run on standard output\n"
            "  --screenshot FILE      write a PNG of the last frame (with --frames N) and exit\n"
            "  --size WxH             window size in pixels (default 540x960)\n"
@@ -88,6 +89,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
             o.screenshot = v;
+        } else if (a == "--skill") {
+            if (!value(v) || (v != "best" && v != "good" && v != "fair" && v != "weak")) {
+                return fail("--skill takes best, good, fair or weak");
+            }
+            o.skill = v;
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--size needs WIDTHxHEIGHT, as 540x960");
         } else {

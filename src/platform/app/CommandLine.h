@@ -19,6 +19,8 @@ struct LaunchOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> assetDir;
     std::optional<std::string> screenshot;
+    // The pilot's strength with --autoplay: best, good, fair (the default) or weak.
+    std::string skill = "fair";
     bool reportJson = false;
     int width = 540;
     int height = 960;

@@ -7,7 +7,7 @@ using namespace engine;
 TEST(CommandLineTest, UnderstandsEveryFlag) {
     const ParseResult r = ParseCommandLine({"--headless", "--autoplay", "--seed", "42", "--runs", "3", "--frames",
                                             "100", "--data-dir", "/tmp/x", "--report", "json", "--size", "720x1280",
-                                            "--screenshot", "a.png", "--validate-content"});
+                                            "--screenshot", "a.png", "--validate-content", "--skill", "weak"});
     ASSERT_TRUE(r.ok()) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -21,6 +21,7 @@ TEST(CommandLineTest, UnderstandsEveryFlag) {
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(o.skill, "weak");
 }
 
 TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
@@ -28,6 +29,7 @@ TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
         {"--fly"},           {"--seed"},          {"--seed", "-1"},       {"--seed", "x"},
         {"--runs", "0"},     {"--frames", "1e3"}, {"--report", "xml"},    {"--size", "540"},
         {"--size", "0x960"}, {"--data-dir"},      {"--frames", "--headless"}, {"headless"},
+        {"--skill", "godlike"},
     };
     for (const auto& args : bad) {
         const ParseResult r = ParseCommandLine(args);
