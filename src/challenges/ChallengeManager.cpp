@@ -135,9 +135,7 @@ void ChallengeManager::SetChallengeRankValue(int32_t value) {
 }
 
 void ChallengeManager::SetChallengeRankProgress(float value) {
-    const float old = _challengeRankProgress;
-    _challengeRankProgress = value;
-    NotifyObservers("ChallengeRankProgress", old, value);
+    SetObserved("ChallengeRankProgress", _challengeRankProgress, value);
 }
 
 int32_t ChallengeManager::ChallengeRankReward() const {

@@ -7,7 +7,7 @@
 //       static void DefineProperties(Vellicor::PropertyTable<PlayerManager>& table) {
 //           table.Add("Coin", &PlayerManager::Coin, &PlayerManager::SetCoin);
 //       }
-//       void SetCoin(int32_t value) { const int32_t old = _coin; _coin = value; NotifyObservers("Coin", old, value); }
+//       void SetCoin(int32_t value) { SetObserved("Coin", _coin, value); }
 //   };
 
 #include "framework/KVOModel.h"
@@ -80,6 +80,14 @@ protected:
     // NOTE: keeps float writes from silently taking the integer overload.
     void NotifyObservers(std::string_view key, float oldValue, float newValue) {
         NotifyObservers(key, KVOValue(oldValue), KVOValue(newValue));
+    }
+
+    // The write of an observable property: store first, then notify with the old and new value.
+    template <class V>
+    void SetObserved(std::string_view key, V& field, V value) {
+        const V old = field;
+        field = value;
+        NotifyObservers(key, old, value);
     }
 
 private:

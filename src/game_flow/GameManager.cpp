@@ -153,22 +153,12 @@ void GameManager::IncrementScoreWithStinger(int32_t value, const engine::Vector3
 
 void GameManager::IncrementCoin(int32_t coin) { SetCoinCollectedThisRun(_coinCollectedThisRun + coin); }
 
-void GameManager::SetScore(int32_t value) {
-    const int32_t old = _score;
-    _score = value;
-    NotifyObservers("Score", old, value);
-}
+void GameManager::SetScore(int32_t value) { SetObserved("Score", _score, value); }
 
-void GameManager::SetDistance(int32_t value) {
-    const int32_t old = _distance;
-    _distance = value;
-    NotifyObservers("Distance", old, value);
-}
+void GameManager::SetDistance(int32_t value) { SetObserved("Distance", _distance, value); }
 
 void GameManager::SetCoinCollectedThisRun(int32_t value) {
-    const int32_t old = _coinCollectedThisRun;
-    _coinCollectedThisRun = value;
-    NotifyObservers("CoinCollectedThisRun", old, value);
+    SetObserved("CoinCollectedThisRun", _coinCollectedThisRun, value);
 }
 
 std::string GameManager::ApplicationVersion() const { return std::string(engine::Application::version()); }

@@ -128,17 +128,9 @@ void PlayerManager::SetSelectedCharacterIdx(int32_t value) {
     CharacterSelectionDidChange(_selectedCharacterIndex, SelectedCharacter());
 }
 
-void PlayerManager::SetCoin(int32_t value) {
-    const int32_t old = _coin;
-    _coin = value;
-    NotifyObservers("Coin", old, value);
-}
+void PlayerManager::SetCoin(int32_t value) { SetObserved("Coin", _coin, value); }
 
-void PlayerManager::SetTopScore(int32_t value) {
-    const int32_t old = _topScore;
-    _topScore = value;
-    NotifyObservers("TopScore", old, value);
-}
+void PlayerManager::SetTopScore(int32_t value) { SetObserved("TopScore", _topScore, value); }
 
 bool PlayerManager::UpdateTopScore(int32_t score) {
     if (_topScore >= score) return false;

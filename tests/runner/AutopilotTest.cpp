@@ -6,6 +6,7 @@
 #include "framework/Framework.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
+#include "platform/app/Platform.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Random.h"
@@ -48,26 +49,12 @@ struct Session {
 // stepped until `runs` runs have ended or `maxFrames` frames have passed.
 Session Play(std::uint32_t seed, int runs, Skill skill, int maxFrames) {
     Session session;
-    engine::Prefs::SetStore(std::make_unique<engine::MemoryStore>());
-    engine::ResetRenderState();
-    engine::Random::InitState(seed);
     {
-        engine::Engine engine;
-        auto input = std::make_unique<engine::HeadlessInput>(engine::ScreenMetrics{540, 960, 160.0f});
-        engine.AddSystem<engine::InputSystem>(engine::SystemOrder::Input, std::move(input));
-        engine.AddSystem<engine::PhysicsWorld>(engine::SystemOrder::Physics);
-        engine.AddSystem<engine::TweenManager>(engine::SystemOrder::Tweens);
-        engine.AddSystem<engine::AnimationSystem>(engine::SystemOrder::Animation);
-        engine.AddSystem<engine::AudioSystem>(engine::SystemOrder::Audio);
-        engine.AddSystem<engine::UISystem>(engine::SystemOrder::UI);
-        engine::RegisterSceneTypes();
-        engine::RegisterAnimationTypes();
-        engine::RegisterAudioTypes();
-        engine::RegisterInputTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterUITypes();
-        engine::RegisterPhysicsTypes();
-        engine::LoadProjectSettings();
+        // The app's own start-up, headless, with the save in memory.
+        engine::PlatformConfig config;
+        config.seed = seed;
+        engine::Platform platform(config);
+        engine::Engine& engine = platform.engine();
         RegisterGameTypes();
 
         EXPECT_NE(engine::SceneManager::LoadScene("CycleTest"), nullptr) << "assets/scenes/CycleTest.json did not load";

@@ -4,6 +4,7 @@
 #include "framework/Framework.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
+#include "platform/app/Platform.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Log.h"
@@ -30,30 +31,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class RunCameraSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Prefs::SetStore(std::make_unique<engine::MemoryStore>());
-        engine::ResetRenderState();
-        auto input = std::make_unique<engine::HeadlessInput>(engine::ScreenMetrics{540, 960, 160.0f});
-        engine.AddSystem<engine::InputSystem>(engine::SystemOrder::Input, std::move(input));
-        engine.AddSystem<engine::PhysicsWorld>(engine::SystemOrder::Physics);
-        engine.AddSystem<engine::TweenManager>(engine::SystemOrder::Tweens);
-        engine.AddSystem<engine::AnimationSystem>(engine::SystemOrder::Animation);
-        engine.AddSystem<engine::AudioSystem>(engine::SystemOrder::Audio);
-        engine.AddSystem<engine::UISystem>(engine::SystemOrder::UI);
-        engine::RegisterSceneTypes();
-        engine::RegisterAnimationTypes();
-        engine::RegisterAudioTypes();
-        engine::RegisterInputTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterUITypes();
-        engine::RegisterPhysicsTypes();
-        engine::LoadProjectSettings();
-        RegisterGameTypes();
-    }
+    void SetUp() override { RegisterGameTypes(); }
 
     void TearDown() override { engine::Prefs::Reset(); }
 
-    engine::Engine engine;
+    // The app's own start-up, headless, with the save in memory.
+    engine::Platform platform;
+    engine::Engine& engine = platform.engine();
 };
 
 TEST_F(RunCameraSceneTest, RigHandsOverToTheFollowAndTheLightTurns) {
