@@ -82,13 +82,14 @@ int RunWindow(engine::Platform& platform, const engine::LaunchOptions& options, 
 }
 
 // The pilot and the reporter live on one object that outlives every reload of the game scene.
-RunReporter& AddRunTools(const engine::LaunchOptions& options) {
+RunReporter& AddRunTools(const engine::LaunchOptions& options, engine::Platform& platform) {
     engine::GameObject* tools = engine::GameObject::Create("RunTools");
     engine::GameObject::DontDestroyOnLoad(tools);
     if (options.autoplay) {
         auto* pilot = tools->AddComponent<Autopilot>();
         pilot->seed = options.seed.value_or(0);
         pilot->ApplySkill(options.skill);  // the command line accepts only known names
+        pilot->SetInput(platform.headlessInput());
     }
     return *tools->AddComponent<RunReporter>();
 }
@@ -96,7 +97,7 @@ RunReporter& AddRunTools(const engine::LaunchOptions& options) {
 // Headless runs with the reporter (and the pilot with --autoplay): one report line per finished
 // run; stops after --runs runs, or after --frames frames when given.
 int RunHeadlessRuns(engine::Platform& platform, const engine::LaunchOptions& options) {
-    RunReporter& reporter = AddRunTools(options);
+    RunReporter& reporter = AddRunTools(options, platform);
     const bool json = options.reportJson;
     const engine::Connection printed = reporter.RunFinished.Connect([json](const RunReport& report) {
         if (json) {
@@ -145,6 +146,7 @@ int Run(const engine::LaunchOptions& options) {
     config.headless = options.headless || options.validateContent;
     // Captures run as fast as they can.
     config.vsync = !options.screenshot;
+    config.injectableInput = options.autoplay;  // attract mode: the pilot swipes in the window
     config.width = options.width;
     config.height = options.height;
     config.seed = options.seed.value_or(0);
@@ -158,7 +160,10 @@ int Run(const engine::LaunchOptions& options) {
 
     GameInit::Install();
     LoadFirstScene();
-    if (platform.hasWindow()) return RunWindow(platform, options, started);
+    if (platform.hasWindow()) {
+        if (options.autoplay) AddRunTools(options, platform);
+        return RunWindow(platform, options, started);
+    }
     if (options.screenshot) {
         engine::Log::Error("screenshot {}: no window could be opened, so nothing was drawn", *options.screenshot);
         return 1;

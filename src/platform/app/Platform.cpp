@@ -11,6 +11,7 @@
 #include "platform/gles/PngWriter.h"
 #include "platform/input/AppLifecycle.h"
 #include "platform/input/HeadlessInput.h"
+#include "platform/input/MergedInput.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/InputSystem.h"
 #include "platform/openal/OpenALModule.h"
@@ -58,7 +59,11 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
 
     if (!config_.headless) OpenWindow();
     std::unique_ptr<InputBackend> input;
-    if (window_) {
+    if (window_ && config_.injectableInput) {
+        auto merged = std::make_unique<MergedInput>(std::make_unique<SdlInput>(window_->handle()));
+        headlessInput_ = &merged->injected();
+        input = std::move(merged);
+    } else if (window_) {
         input = std::make_unique<SdlInput>(window_->handle());
     } else {
         auto headless = std::make_unique<HeadlessInput>(ScreenMetrics{config_.width, config_.height, config_.dpi});

@@ -28,6 +28,8 @@ struct PlatformConfig {
     float frameDelta = 1.0f / 60.0f;
     // Window runs: wait for the display's refresh between frames.
     bool vsync = true;
+    // Window runs: accept injected touches next to the device's (a pilot playing in the window).
+    bool injectableInput = false;
 };
 
 class Platform {
@@ -39,7 +41,8 @@ public:
 
     Engine& engine() { return engine_; }
     const PlatformConfig& config() const { return config_; }
-    // The injection point of a headless run (tests, the pilot); null with a real window.
+    // The injection point of a headless run (tests, the pilot), or of a window run that asked for
+    // injectable input; null otherwise.
     HeadlessInput* headlessInput() const { return headlessInput_; }
 
     // One frame of the configured headless delta.
