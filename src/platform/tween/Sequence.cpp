@@ -188,9 +188,9 @@ void Sequence::MoveSequence(double from, double to, detail::MoveMode mode) {
         if (from >= total - kTimeEpsilon) return;
         detail::LoopPoint first{0, kBeforeStart};
         if (from >= 0.0) {
-            const bool consistent = from >= curLoop_ * length - kTimeEpsilon && from <= (curLoop_ + 1) * length + kTimeEpsilon;
-            first = consistent ? detail::LoopPoint{curLoop_, std::clamp(from - curLoop_ * length, 0.0, length)}
-                               : detail::ForwardPoint(from, length, loops_);
+            first = InCurrentLoop(from, length)
+                        ? detail::LoopPoint{curLoop_, std::clamp(from - curLoop_ * length, 0.0, length)}
+                        : detail::ForwardPoint(from, length, loops_);
         }
         const detail::LoopPoint last = detail::ForwardPoint(p, length, loops_);
         int loop = first.loop;
@@ -214,9 +214,9 @@ void Sequence::MoveSequence(double from, double to, detail::MoveMode mode) {
         if (from <= kTimeEpsilon) return;
         detail::LoopPoint first{loops_ > 0 ? loops_ - 1 : 0, length + 1.0};
         if (from <= total) {
-            const bool consistent = from >= curLoop_ * length - kTimeEpsilon && from <= (curLoop_ + 1) * length + kTimeEpsilon;
-            first = consistent ? detail::LoopPoint{curLoop_, std::clamp(from - curLoop_ * length, 0.0, length)}
-                               : detail::BackwardPoint(from, length, loops_);
+            first = InCurrentLoop(from, length)
+                        ? detail::LoopPoint{curLoop_, std::clamp(from - curLoop_ * length, 0.0, length)}
+                        : detail::BackwardPoint(from, length, loops_);
         }
         const detail::LoopPoint last = detail::BackwardPoint(p, length, loops_);
         int loop = first.loop;
@@ -243,6 +243,11 @@ void Sequence::MoveSequence(double from, double to, detail::MoveMode mode) {
     if (!mode.events) return;
     if (onUpdate_) onUpdate_();
     if (arrived && onComplete_ && RootAlive()) onComplete_();
+}
+
+// True when `from` lies in the loop the playhead is known to be in (its ends included).
+bool Sequence::InCurrentLoop(double from, double length) const {
+    return from >= curLoop_ * length - kTimeEpsilon && from <= (curLoop_ + 1) * length + kTimeEpsilon;
 }
 
 void Sequence::MoveLoop(int loop, double fromLocal, double toLocal, detail::MoveMode mode) {

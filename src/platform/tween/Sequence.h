@@ -85,6 +85,7 @@ private:
 
     void MoveSequence(double from, double to, detail::MoveMode mode);
     void MoveLoop(int loop, double fromLocal, double toLocal, detail::MoveMode mode);
+    bool InCurrentLoop(double from, double length) const;
     void MoveContent(double from, double to, detail::MoveMode mode);
     double ContentTime(double local) const;
     void ResetItems();
