@@ -5,6 +5,7 @@
 #include "pickups/Pickups.h"
 #include "profile/Profile.h"
 #include "runner/Runner.h"
+#include "screens/Screens.h"
 #include "track/Track.h"
 #include "util/Util.h"
 
@@ -16,4 +17,5 @@ void RegisterGameTypes() {
     RegisterRunnerTypes();
     RegisterPickupTypes();
     RegisterUtilTypes();
+    RegisterScreenTypes();
 }

@@ -1,0 +1,7 @@
+#include "screens/Screens.h"
+
+void RegisterScreenTypes() {
+    RegisterStartScreenTypes();
+    RegisterRunScreenTypes();
+    RegisterInfoScreenTypes();
+}
