@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GUI.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLabel.h"
 
@@ -141,6 +142,15 @@ Graphic* UISystem::Raycast(const Vector2& screenPoint) const {
         }
     }
     return nullptr;
+}
+
+std::optional<Vector2> UISystem::ScreenPointOf(const RectTransform& element) const {
+    const Canvas* root = nullptr;
+    for (const GameObject* go = &element.gameObject(); go != nullptr; go = go->ParentObject()) {
+        if (const Canvas* canvas = go->GetComponent<Canvas>()) root = canvas;
+    }
+    if (root == nullptr) return std::nullopt;
+    return root->CanvasToScreen(element.canvasRect().center());
 }
 
 Button* UISystem::ButtonAt(const Vector2& screenPoint) const {

@@ -18,6 +18,7 @@ namespace engine {
 class Button;
 class Canvas;
 class Graphic;
+class RectTransform;
 class TextLabel;
 
 class UISystem final : public EngineSystem {
@@ -55,6 +56,9 @@ public:
     Graphic* Raycast(const Vector2& screenPoint) const;
     // The button that would take a press there: the nearest live Button on or above the hit graphic.
     Button* ButtonAt(const Vector2& screenPoint) const;
+    // The centre of an element's rect in screen pixels (origin lower-left), where a finger taps it;
+    // none when the element is under no canvas.
+    std::optional<Vector2> ScreenPointOf(const RectTransform& element) const;
 
     // Every live canvas in draw order (sorting order, then the order they were enabled).
     // A renderer draws the root ones (Canvas::isRootCanvas); nested ones draw within them.

@@ -183,3 +183,20 @@ TEST_F(ButtonTest, TouchesFromTheInputModuleClick) {
     engine.StepFrames(8, 1.0f / 60);
     EXPECT_TRUE(clicks.empty()) << "a drag from one button to another clicks neither";
 }
+
+TEST_F(ButtonTest, AButtonsScreenPointIsWhereATapClicksIt) {
+    for (const Vector2 screen : {Vector2(1080, 1920), Vector2(540, 960), Vector2(720, 960)}) {
+        SCOPED_TRACE(screen.x);
+        ui->SetScreenSize(screen);
+        Frame();
+        clicks.clear();
+        const auto point = ui->ScreenPointOf(*settings->gameObject().GetComponent<RectTransform>());
+        ASSERT_TRUE(point.has_value());
+        EXPECT_EQ(ui->ButtonAt(*point), settings);
+        ui->Tap(*point);
+        Frame();
+        EXPECT_EQ(clicks, (std::vector<std::string>{"Settings"}));
+    }
+    GameObject* loose = GameObject::Create("Loose");
+    EXPECT_FALSE(ui->ScreenPointOf(*loose->AddComponent<RectTransform>()).has_value()) << "under no canvas";
+}
