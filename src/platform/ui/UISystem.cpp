@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/TypeInfo.h"
 #include "platform/object/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -151,6 +152,27 @@ std::optional<Vector2> UISystem::ScreenPointOf(const RectTransform& element) con
     }
     if (root == nullptr) return std::nullopt;
     return root->CanvasToScreen(element.canvasRect().center());
+}
+
+namespace {
+bool CallsMethod(const Button& button, std::string_view method) {
+    for (const EventList::Binding& binding : button.onClick.bindings()) {
+        if (binding.method != nullptr && binding.method->name == method && binding.target.Get() != nullptr) return true;
+    }
+    return false;
+}
+}  // namespace
+
+Button* UISystem::TappableButtonCalling(std::string_view method) const {
+    buttonScratch_.clear();
+    GameObject::FindObjectsOfType<Button>(buttonScratch_);
+    for (Button* button : buttonScratch_) {
+        if (!button->IsInteractable() || !CallsMethod(*button, method)) continue;
+        const auto* rect = button->gameObject().GetComponent<RectTransform>();
+        const std::optional<Vector2> point = rect != nullptr ? ScreenPointOf(*rect) : std::nullopt;
+        if (point && ButtonAt(*point) == button) return button;
+    }
+    return nullptr;
 }
 
 Button* UISystem::ButtonAt(const Vector2& screenPoint) const {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -59,6 +60,10 @@ public:
     // The centre of an element's rect in screen pixels (origin lower-left), where a finger taps it;
     // none when the element is under no canvas.
     std::optional<Vector2> ScreenPointOf(const RectTransform& element) const;
+    // A live, interactable button whose click calls a method of that name (bound in its asset),
+    // and that a tap at its centre would reach (no other screen over it); none when there is no such
+    // button. For pilots and tests that tap what a player would.
+    Button* TappableButtonCalling(std::string_view method) const;
 
     // Every live canvas in draw order (sorting order, then the order they were enabled).
     // A renderer draws the root ones (Canvas::isRootCanvas); nested ones draw within them.
@@ -103,6 +108,7 @@ private:
     std::uint64_t nextSequence_ = 1;
     std::vector<TextLabel*> labels_;
     mutable std::vector<Graphic*> scratch_;
+    mutable std::vector<Button*> buttonScratch_;
 };
 
 }  // namespace engine

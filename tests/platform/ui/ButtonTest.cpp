@@ -200,3 +200,24 @@ TEST_F(ButtonTest, AButtonsScreenPointIsWhereATapClicksIt) {
     GameObject* loose = GameObject::Create("Loose");
     EXPECT_FALSE(ui->ScreenPointOf(*loose->AddComponent<RectTransform>()).has_value()) << "under no canvas";
 }
+
+TEST_F(ButtonTest, TheTappableButtonCallingAMethodIsOnlyOneAFingerCanReach) {
+    TypeRegistry::Instance().Register<ClickLog>().Method("OnPlayPressed", &ClickLog::OnPlayPressed);
+    auto* log = play->gameObject().AddComponent<ClickLog>();
+    std::vector<std::string> calls;
+    log->calls = &calls;
+    ASSERT_TRUE(play->onClick.AddBinding(*log, "OnPlayPressed"));
+    EXPECT_EQ(ui->TappableButtonCalling("OnPlayPressed"), play);
+    EXPECT_EQ(ui->TappableButtonCalling("OnSettingsPressed"), nullptr) << "no button calls it";
+
+    play->SetInteractable(false);
+    EXPECT_EQ(ui->TappableButtonCalling("OnPlayPressed"), nullptr) << "greyed out";
+    play->SetInteractable(true);
+    // Another screen's panel over the button takes the finger.
+    Canvas* popup = MakeCanvas("Popup");
+    popup->SetSortingOrder(10);
+    MakeImage("Panel", *popup, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    EXPECT_EQ(ui->TappableButtonCalling("OnPlayPressed"), nullptr) << "covered";
+    popup->gameObject().SetActive(false);
+    EXPECT_EQ(ui->TappableButtonCalling("OnPlayPressed"), play);
+}
