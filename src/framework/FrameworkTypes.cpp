@@ -3,6 +3,7 @@
 
 #include "platform/animation/StateBehaviourRegistry.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/ui/Graphic.h"
 
 namespace Vellicor {
 
@@ -21,6 +22,16 @@ void RegisterFrameworkTypes() {
     engine::StateBehaviourRegistry::Register<ScreenHideListener>("ScreenHideListener");
     engine::StateBehaviourRegistry::Register<DeactivateOnAnimationStateComplete>("DeactivateOnAnimationStateComplete");
     RegisterSoundTypes();
+
+    // The controls: the touch area first (every other control names it as its base), on top of
+    // the UI's drawable base.
+    if (engine::TypeRegistry::Instance().Find<engine::Graphic>() == nullptr) engine::Graphic::Reflect();
+    VellicButton::RegisterType();
+    ToggleButton::RegisterType();
+    URLButton::RegisterType();
+    ParentGateButton::RegisterType();
+    ParentGateScreen::RegisterType();
+    DialogScreen::RegisterType();
 }
 
 }  // namespace Vellicor

@@ -9,6 +9,10 @@ Application::UrlOpener& Opener() {
     static Application::UrlOpener opener;
     return opener;
 }
+std::optional<RuntimePlatform>& PlatformOverride() {
+    static std::optional<RuntimePlatform> target;
+    return target;
+}
 }  // namespace
 
 std::string_view Application::version() {
@@ -20,6 +24,7 @@ std::string_view Application::version() {
 }
 
 RuntimePlatform Application::platform() {
+    if (PlatformOverride()) return *PlatformOverride();
 #if defined(__ANDROID__)
     return RuntimePlatform::Android;
 #elif defined(__APPLE__) && defined(__MACH__) && defined(LANES_IOS)
@@ -36,6 +41,8 @@ bool Application::OpenURL(std::string_view url) {
     }
     return Opener()(url);
 }
+
+void Application::SetPlatformOverride(std::optional<RuntimePlatform> target) { PlatformOverride() = target; }
 
 void Application::SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
 

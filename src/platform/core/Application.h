@@ -3,6 +3,7 @@
 // platform's way of opening an outside link.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,10 @@ class Application {
 public:
     // The project version the build was made from ("0.1.0").
     static std::string_view version();
-    // The platform this build targets (a constant of the build).
+    // The platform this build targets (a constant of the build), unless a test overrides it.
     static RuntimePlatform platform();
+    // Tests only: makes platform() answer `target`; std::nullopt restores the build's own.
+    static void SetPlatformOverride(std::optional<RuntimePlatform> target);
 
     // Opens `url` with the platform's own opener (never through a shell). False when no opener is
     // installed or it refused; headless runs install none.
