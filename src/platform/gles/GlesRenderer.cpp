@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/gles/GlesFramebuffer.h"
+#include "platform/gles/detail/SpriteTextures.h"
 #include "platform/gles/detail/UIPass.h"
 #include "platform/gles/detail/WorldPass.h"
 #include "platform/object/Engine.h"
@@ -24,7 +25,9 @@ constexpr int kPruneEveryFrames = 120;
 }  // namespace
 
 GlesRenderer::GlesRenderer(const std::filesystem::path& font)
-    : world_(std::make_unique<detail::WorldPass>()), ui_(std::make_unique<detail::UIPass>()) {
+    : textures_(std::make_unique<detail::SpriteTextures>()),
+      world_(std::make_unique<detail::WorldPass>(*textures_)),
+      ui_(std::make_unique<detail::UIPass>(*textures_)) {
     gInstance = this;
     cameras_.reserve(8);
     const bool worldOk = world_->Init();
@@ -47,6 +50,8 @@ GlesRenderer::~GlesRenderer() {
 GlesRenderer* GlesRenderer::Instance() { return gInstance; }
 
 bool GlesRenderer::hasFont() const { return ui_->hasFont(); }
+
+int GlesRenderer::spriteTextureUploads() const { return textures_->uploads(); }
 
 void GlesRenderer::SetSurfaceSize(int width, int height) {
     width_ = std::max(width, 1);

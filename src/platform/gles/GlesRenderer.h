@@ -15,6 +15,7 @@ class Camera;
 class GlesFramebuffer;
 
 namespace detail {
+class SpriteTextures;
 class UIPass;
 class WorldPass;
 }  // namespace detail
@@ -49,11 +50,16 @@ public:
     int drawCalls() const { return drawCalls_; }
     // The current target's pixels, RGBA rows top to bottom; read before the window swaps.
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
+    // Sprite pictures sent to the GPU so far; each texture is sent once and kept.
+    int spriteTextureUploads() const;
 
 private:
     void BindTarget() const;
     int DrawCamera(const Camera& camera);
 
+    // NOTE: declared before the passes, which hold a reference to it. The GL textures live as long
+    // as this renderer: after a lost context a new renderer loads every picture again.
+    std::unique_ptr<detail::SpriteTextures> textures_;
     std::unique_ptr<detail::WorldPass> world_;
     std::unique_ptr<detail::UIPass> ui_;
     GlesFramebuffer* target_ = nullptr;

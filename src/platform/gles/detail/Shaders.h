@@ -10,6 +10,7 @@ constexpr int kAttrUv = 2;
 constexpr int kAttrModel = 3;  // four columns: 3..6
 constexpr int kAttrColor = 7;
 constexpr int kAttrLights = 8;
+constexpr int kAttrUvRect = 9;
 constexpr int kMaxPointLights = 8;
 constexpr unsigned kDirectionalBit = 1u << 8;
 
@@ -26,6 +27,7 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in uint iLights;
+layout(location = 9) in vec4 iUvRect;  // uv at the mesh's uv (0, 0) and at (1, 1)
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uQOffset;
@@ -43,7 +45,7 @@ void main() {
     view.xy += uQOffset.xy * (d * d);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vUv = aUv;
+    vUv = mix(iUvRect.xy, iUvRect.zw, aUv);
     vColor = iColor;
     vDepth = -view.z;
     vLights = iLights;
@@ -60,7 +62,8 @@ in vec2 vUv;
 in vec4 vColor;
 in float vDepth;
 flat in uint vLights;
-uniform int uMode;  // 0 lit, 1 unlit, 2 soft disc
+uniform int uMode;  // 0 lit, 1 unlit, 2 soft disc, 3 unlit sprite picture
+uniform sampler2D uSprite;
 uniform vec3 uAmbient;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -72,7 +75,12 @@ uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
     vec4 c = vColor;
-    if (uMode == 2) {
+    if (uMode == 3) {
+        // Premultiplied texels back to straight colour: this pass blends (SRC_ALPHA, 1 - SRC_ALPHA).
+        vec4 t = texture(uSprite, vUv);
+        c.rgb *= t.rgb / max(t.a, 0.0001);
+        c.a *= t.a;
+    } else if (uMode == 2) {
         float r = length(vUv - vec2(0.5)) * 2.0;
         c.a *= 1.0 - smoothstep(0.5, 1.0, r);
     } else if (uMode == 0) {
@@ -100,25 +108,36 @@ constexpr const char* kUIVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTextured;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out float vTextured;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vTextured = aTextured;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The atlas is one channel of coverage; plain boxes sample its always-white corner.
+// The atlas is one channel of coverage; plain boxes sample its always-white corner. Sprite
+// textures hold premultiplied colour, tinted by the vertex colour. The output is premultiplied.
 constexpr const char* kUIFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in float vTextured;
 uniform sampler2D uAtlas;
+uniform sampler2D uSprite;
 out vec4 oColor;
 void main() {
-    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    // NOTE: both sampled outside any branch, so mipmap derivatives stay defined.
+    vec4 t = texture(uSprite, vUv);
+    float a = vColor.a * texture(uAtlas, vUv).r;
+    vec4 glyph = vec4(vColor.rgb * a, a);
+    vec4 picture = vec4(t.rgb * vColor.rgb * vColor.a, t.a * vColor.a);
+    oColor = mix(glyph, picture, step(0.5, vTextured));
 }
 )";
 

@@ -112,7 +112,18 @@ void TextDrawer::EmitLine(const Line& line, std::span<const TextPiece> pieces, f
         const float s = piece.size * kScale;
         const float left = x0 + item.x;
         if (piece.sprite) {
-            Box(left, baseline - piece.size * 0.2f, left + item.advance, baseline + piece.size * 0.8f, piece.color, m, out);
+            const float bottom = baseline - piece.size * 0.2f;
+            const float top = baseline + piece.size * 0.8f;
+            if (piece.spriteTexture != 0) {
+                // Pictures keep their own colours; the text only lends its opacity.
+                const Vector2 corners[4] = {Apply(m, left, bottom), Apply(m, left + item.advance, bottom),
+                                            Apply(m, left + item.advance, top), Apply(m, left, top)};
+                out.UseSpriteTexture(piece.spriteTexture);
+                out.AddQuad(corners, {piece.spriteUv0.x, piece.spriteUv1.y}, {piece.spriteUv1.x, piece.spriteUv0.y},
+                            Color(1.0f, 1.0f, 1.0f, piece.color.a), true);
+            } else {
+                Box(left, bottom, left + item.advance, top, piece.color, m, out);
+            }
         } else if (item.glyph && item.glyph->width > 0.0f) {
             const Glyph& g = *item.glyph;
             const float gx = left + g.bearingX * s;

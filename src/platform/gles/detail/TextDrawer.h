@@ -6,6 +6,8 @@
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextAlignment.h"
 
+#include <GLES3/gl3.h>
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -21,6 +23,9 @@ struct TextPiece {
     std::string_view text;
     bool sprite = false;      // an inline picture: a box of `spriteAspect` × the size
     float spriteAspect = 1.0f;
+    GLuint spriteTexture = 0;  // none: the box is drawn in the text colour
+    Vector2 spriteUv0{0, 0};   // texture uvs of the picture's top-left and bottom-right
+    Vector2 spriteUv1{1, 1};
     float size = 36.0f;       // points; one point is one unit of the rect's space
     Color color;
     bool bold = false;

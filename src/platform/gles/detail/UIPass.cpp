@@ -18,12 +18,17 @@
 
 namespace engine::detail {
 
-UIPass::UIPass() : text_(atlas_) {
+namespace {
+// The glyph atlas sits on unit 0, the sprite textures on unit 1.
+constexpr GLenum kSpriteUnit = GL_TEXTURE1;
+}  // namespace
+
+UIPass::UIPass(SpriteTextures& textures) : textures_(textures), text_(atlas_) {
     mesh_.vertices.reserve(256);
     mesh_.indices.reserve(512);
     graphics_.reserve(256);
     pieces_.reserve(64);
-    spriteAspects_.reserve(32);
+    inlineSprites_.reserve(32);
 }
 
 bool UIPass::Init(const std::filesystem::path& font) {
@@ -31,28 +36,50 @@ bool UIPass::Init(const std::filesystem::path& font) {
     if (!program_.Build("ui", kUIVertex, kUIFragment)) return false;
     uScreen_ = program_.Uniform("uScreen");
     uAtlas_ = program_.Uniform("uAtlas");
+    uSprite_ = program_.Uniform("uSprite");
     return true;
 }
 
-float UIPass::SpriteAspect(std::string_view name) {
-    for (const auto& [n, aspect] : spriteAspects_) {
-        if (n == name) return aspect;
+const UIPass::InlineSprite& UIPass::FindInline(std::string_view name) {
+    for (const InlineSprite& s : inlineSprites_) {
+        if (s.name == name) return s;
     }
-    float aspect = 1.0f;
-    if (const auto sprite = Resources::Load<Sprite>(name); sprite && sprite->size().y > 0.0f)
-        aspect = sprite->size().x / sprite->size().y;
-    spriteAspects_.emplace_back(std::string(name), aspect);
-    return aspect;
+    InlineSprite entry;
+    entry.name = name;
+    entry.sprite = Resources::Load<Sprite>(name);
+    if (entry.sprite && entry.sprite->size().y > 0.0f) entry.aspect = entry.sprite->size().x / entry.sprite->size().y;
+    inlineSprites_.push_back(std::move(entry));
+    return inlineSprites_.back();
+}
+
+void UIPass::SetInlinePicture(const InlineSprite& inline_, TextPiece& piece) {
+    piece.spriteAspect = inline_.aspect;
+    SpriteUv uv;
+    if (!inline_.sprite || !textures_.Resolve(*inline_.sprite, 0, uv)) return;
+    piece.spriteTexture = uv.texture;
+    piece.spriteUv0 = uv.topLeft;
+    piece.spriteUv1 = uv.bottomRight;
 }
 
 void UIPass::AddImage(const Image& image, const Matrix4& toScreen) {
     image.BuildMesh(mesh_);
     const Color color = image.DrawColor();
-    const Vector2 white{atlas_.whiteU(), atlas_.whiteV()};
     const std::uint32_t base = batch_.vertexCount();
-    for (const UIVertex& v : mesh_.vertices) {
-        const Vector4 p = toScreen * Vector4(v.position, 0.0f, 1.0f);
-        batch_.AddVertex({p.x, p.y}, white, color);
+    SpriteUv uv;
+    if (image.sprite() && textures_.Resolve(*image.sprite(), 0, uv)) {
+        // Mesh uvs run 0..1 up the sprite's rect; texture rows run down from the picture's top.
+        batch_.UseSpriteTexture(uv.texture);
+        for (const UIVertex& v : mesh_.vertices) {
+            const Vector4 p = toScreen * Vector4(v.position, 0.0f, 1.0f);
+            const Vector2 t{Lerp(uv.topLeft.x, uv.bottomRight.x, v.uv.x), Lerp(uv.bottomRight.y, uv.topLeft.y, v.uv.y)};
+            batch_.AddVertex({p.x, p.y}, t, color, true);
+        }
+    } else {
+        const Vector2 white{atlas_.whiteU(), atlas_.whiteV()};
+        for (const UIVertex& v : mesh_.vertices) {
+            const Vector4 p = toScreen * Vector4(v.position, 0.0f, 1.0f);
+            batch_.AddVertex({p.x, p.y}, white, color);
+        }
     }
     for (const std::uint16_t i : mesh_.indices) batch_.AddIndex(base + i);
 }
@@ -72,7 +99,7 @@ void UIPass::AddLabel(const TextLabel& label, const Matrix4& toScreen, const Rec
         piece.strikethrough = s.strikethrough;
         if (run.kind == TextRun::Kind::Sprite) {
             piece.sprite = true;
-            piece.spriteAspect = SpriteAspect(rich.SpriteName(run));
+            SetInlinePicture(FindInline(rich.SpriteName(run)), piece);
         } else {
             piece.text = rich.TextOf(run);
         }
@@ -180,11 +207,12 @@ int UIPass::Draw(const Vector2& screen) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());
     glUniform1i(uAtlas_, 0);
+    glUniform1i(uSprite_, 1);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    return batch_.Draw();
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the program writes premultiplied colour
+    return batch_.Draw(kSpriteUnit);
 }
 
 }  // namespace engine::detail

@@ -1,16 +1,19 @@
 #pragma once
 // UIPass: draws the screen-space canvases (images and rich-text labels, in canvas order) and then
-// the immediate-mode GUI labels over the 3D view, all in one batch over the glyph atlas.
+// the immediate-mode GUI labels over the 3D view, in one batch over the glyph atlas and the
+// sprite textures.
 
 #include "platform/core/Math.h"
 #include "platform/gles/detail/FontAtlas.h"
 #include "platform/gles/detail/GlesProgram.h"
+#include "platform/gles/detail/SpriteTextures.h"
 #include "platform/gles/detail/TextDrawer.h"
 #include "platform/gles/detail/UIBatch.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/UIMesh.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +23,7 @@ namespace engine {
 class Canvas;
 class Graphic;
 class Image;
+class Sprite;
 class TextLabel;
 }  // namespace engine
 
@@ -27,7 +31,7 @@ namespace engine::detail {
 
 class UIPass {
 public:
-    UIPass();
+    explicit UIPass(SpriteTextures& textures);
     bool Init(const std::filesystem::path& font);
     bool hasFont() const { return atlas_.hasFont(); }
     // `screen` is the size in pixels the canvases lay out on; returns the draw calls made.
@@ -40,8 +44,15 @@ private:
     void AddWorldLabels(const Vector2& screen);
     void FitSize(const TextLabel& label, const TextBlock& block);
     void AddGuiLabels(const Vector2& screen);
-    float SpriteAspect(std::string_view name);
+    struct InlineSprite {
+        std::string name;
+        std::shared_ptr<Sprite> sprite;  // none: no such sprite asset
+        float aspect = 1.0f;
+    };
+    const InlineSprite& FindInline(std::string_view name);
+    void SetInlinePicture(const InlineSprite& inline_, TextPiece& piece);
 
+    SpriteTextures& textures_;
     GlesProgram program_;
     FontAtlas atlas_;
     UIBatch batch_;
@@ -49,9 +60,10 @@ private:
     UIMesh mesh_;
     std::vector<Graphic*> graphics_;
     std::vector<TextPiece> pieces_;
-    std::vector<std::pair<std::string, float>> spriteAspects_;
+    std::vector<InlineSprite> inlineSprites_;
     GLint uScreen_ = -1;
     GLint uAtlas_ = -1;
+    GLint uSprite_ = -1;
 };
 
 }  // namespace engine::detail

@@ -39,7 +39,7 @@ float MaterialAlpha(const Material& material) {
 
 }  // namespace
 
-WorldPass::WorldPass() {
+WorldPass::WorldPass(SpriteTextures& textures) : textures_(textures) {
     items_.reserve(1024);
     instances_.reserve(1024);
     particleSystems_.reserve(64);
@@ -64,6 +64,7 @@ bool WorldPass::Init() {
     uPointColor_ = program_.Uniform("uPointColor");
     uFog_ = program_.Uniform("uFog");
     uFogColor_ = program_.Uniform("uFogColor");
+    uSprite_ = program_.Uniform("uSprite");
     glGenBuffers(1, &instanceVbo_);
     shadowMesh_ = MakeShadowMesh();
     return true;
@@ -127,6 +128,10 @@ void WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& mod
     item.instance.color[2] = color.b;
     item.instance.color[3] = color.a;
     item.instance.lights = layer >= 0 && layer < 32 ? layerLights_[static_cast<std::size_t>(layer)] : 0u;
+    item.instance.uvRect[0] = 0.0f;
+    item.instance.uvRect[1] = 0.0f;
+    item.instance.uvRect[2] = 1.0f;
+    item.instance.uvRect[3] = 1.0f;
     items_.push_back(item);
 }
 
@@ -163,7 +168,19 @@ void WorldPass::CollectSprites(const Camera& camera, const Vector3& eye, const M
         Color color = material.color();
         color.a = MaterialAlpha(material);
         if (color.a <= 0.0f) continue;
-        Add(quad, kUnlit, 2, model, color, layer, eye);
+        SpriteUv uv;
+        if (!textures_.Resolve(*s->sprite(), s->frame(), uv)) {
+            Add(quad, kUnlit, 2, model, color, layer, eye);
+            continue;
+        }
+        Add(quad, kSprite, 2, model, color, layer, eye);
+        // The quad's uv (0, 0) is its lower-left corner; texture rows run down from the top.
+        Item& item = items_.back();
+        item.texture = uv.texture;
+        item.instance.uvRect[0] = uv.topLeft.x;
+        item.instance.uvRect[1] = uv.bottomRight.y;
+        item.instance.uvRect[2] = uv.bottomRight.x;
+        item.instance.uvRect[3] = uv.topLeft.y;
     }
 }
 
@@ -211,6 +228,7 @@ void WorldPass::Collect(const Camera& camera) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mode != b.mode) return a.mode < b.mode;
+        if (a.texture != b.texture) return a.texture < b.texture;
         return a.queue == 2 && a.distance > b.distance;
     });
 }
@@ -246,17 +264,25 @@ void WorldPass::BindInstances(std::size_t first) const {
     glVertexAttribIPointer(kAttrLights, 1, GL_UNSIGNED_INT, stride,
                            reinterpret_cast<const void*>(base + offsetof(Instance, lights)));
     glVertexAttribDivisor(kAttrLights, 1);
+    glEnableVertexAttribArray(kAttrUvRect);
+    glVertexAttribPointer(kAttrUvRect, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, uvRect)));
+    glVertexAttribDivisor(kAttrUvRect, 1);
 }
 
 int WorldPass::Submit() {
     int draws = 0;
     int queue = -1;
     int mode = -1;
+    GLuint texture = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUniform1i(uSprite_, 0);
     for (std::size_t first = 0; first < items_.size();) {
         const Item& head = items_[first];
         std::size_t end = first + 1;
         while (end < items_.size() && items_[end].queue == head.queue && items_[end].mesh == head.mesh &&
-               items_[end].mode == head.mode)
+               items_[end].mode == head.mode && items_[end].texture == head.texture)
             ++end;
         if (head.queue != queue) {
             queue = head.queue;
@@ -272,6 +298,10 @@ int WorldPass::Submit() {
             mode = head.mode;
             glUniform1i(uMode_, mode);
         }
+        if (head.texture != texture) {
+            texture = head.texture;
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
         glBindVertexArray(head.mesh->vao);
         BindInstances(first);
         glDrawElementsInstanced(GL_TRIANGLES, head.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -280,6 +310,7 @@ int WorldPass::Submit() {
         first = end;
     }
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     return draws;
 }

@@ -7,6 +7,7 @@
 #include "platform/gles/detail/GlesProgram.h"
 #include "platform/gles/detail/MeshCache.h"
 #include "platform/gles/detail/Shaders.h"
+#include "platform/gles/detail/SpriteTextures.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ namespace engine::detail {
 
 class WorldPass {
 public:
-    WorldPass();
+    explicit WorldPass(SpriteTextures& textures);
     ~WorldPass();
     WorldPass(const WorldPass&) = delete;
     WorldPass& operator=(const WorldPass&) = delete;
@@ -33,14 +34,16 @@ public:
     MeshCache& meshes() { return meshes_; }
 
 private:
-    enum Mode : int { kLit = 0, kUnlit = 1, kDisc = 2 };
+    enum Mode : int { kLit = 0, kUnlit = 1, kDisc = 2, kSprite = 3 };
     struct Instance {
         float model[16];
         float color[4];
         std::uint32_t lights;
+        float uvRect[4];  // uv at the mesh's (0, 0) and (1, 1); the whole mesh uv range unless a sprite
     };
     struct Item {
         const GpuMesh* mesh = nullptr;
+        GLuint texture = 0;
         int mode = kLit;
         int queue = 0;  // 0 opaque, 1 shadows, 2 transparent
         float distance = 0.0f;
@@ -59,6 +62,7 @@ private:
     int Submit();
     void BindInstances(std::size_t first) const;
 
+    SpriteTextures& textures_;
     GlesProgram program_;
     MeshCache meshes_;
     std::shared_ptr<const Mesh> shadowMesh_;
@@ -72,7 +76,7 @@ private:
 
     GLint uView_ = -1, uProjection_ = -1, uQOffset_ = -1, uMode_ = -1, uAmbient_ = -1;
     GLint uLightDirection_ = -1, uLightColor_ = -1, uPointCount_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
-    GLint uFog_ = -1, uFogColor_ = -1;
+    GLint uFog_ = -1, uFogColor_ = -1, uSprite_ = -1;
 };
 
 }  // namespace engine::detail

@@ -1,4 +1,4 @@
-#include "platform/gles/PngWriter.h"
+#include "platform/image/PngWriter.h"
 
 #include "platform/core/Log.h"
 
@@ -6,6 +6,8 @@
 #include <array>
 #include <fstream>
 #include <string_view>
+
+#include <zlib.h>
 
 namespace engine {
 
@@ -59,6 +61,18 @@ std::vector<std::uint8_t> StoredZlib(std::span<const std::uint8_t> raw) {
     return z;
 }
 
+// The zlib stream of `raw` at the best compression. NOTE: the same zlib gives the same bytes; the
+// committed art is checked by its pixels, not its bytes, so a newer zlib does not break it.
+std::vector<std::uint8_t> DeflatedZlib(std::span<const std::uint8_t> raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> z(size);
+    if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+        return StoredZlib(raw);
+    }
+    z.resize(size);
+    return z;
+}
+
 }  // namespace
 
 std::uint32_t PngWriter::Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
@@ -79,7 +93,8 @@ std::uint32_t PngWriter::Adler32(std::span<const std::uint8_t> bytes) {
     return (b << 16) | a;
 }
 
-std::vector<std::uint8_t> PngWriter::Encode(int width, int height, std::span<const std::uint8_t> rgba) {
+std::vector<std::uint8_t> PngWriter::Encode(int width, int height, std::span<const std::uint8_t> rgba,
+                                            PngCompression compression) {
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);
     // Each row starts with filter type 0 (none).
@@ -96,22 +111,23 @@ std::vector<std::uint8_t> PngWriter::Encode(int width, int height, std::span<con
     PutU32(header, static_cast<std::uint32_t>(height));
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
     PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", StoredZlib(raw));
+    PutChunk(png, "IDAT", compression == PngCompression::Deflate ? DeflatedZlib(raw) : StoredZlib(raw));
     PutChunk(png, "IEND", {});
     return png;
 }
 
-bool PngWriter::Write(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba) {
+bool PngWriter::Write(const std::filesystem::path& file, int width, int height, std::span<const std::uint8_t> rgba,
+                      PngCompression compression) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        Log::Error("screenshot {}: {}x{} pixels need {} bytes of RGBA, got {}", file.string(), width, height,
+        Log::Error("PNG {}: {}x{} pixels need {} bytes of RGBA, got {}", file.string(), width, height,
                    static_cast<long long>(width) * height * 4, rgba.size());
         return false;
     }
-    const std::vector<std::uint8_t> png = Encode(width, height, rgba);
+    const std::vector<std::uint8_t> png = Encode(width, height, rgba, compression);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     if (!out) {
-        Log::Error("screenshot {}: cannot write the file; check that its folder exists and is writable", file.string());
+        Log::Error("PNG {}: cannot write the file; check that its folder exists and is writable", file.string());
         return false;
     }
     return true;

@@ -1,0 +1,98 @@
+#include "platform/gles/detail/SpriteTextures.h"
+
+#include "platform/core/Log.h"
+#include "platform/image/PngReader.h"
+#include "platform/render/Sprite.h"
+#include "platform/resources/Resources.h"
+
+#include <algorithm>
+
+namespace engine::detail {
+
+namespace {
+
+// NOTE: textures hold premultiplied alpha, so filtering and mipmaps never bleed the colour of
+// transparent texels into edges; the UI blends with (ONE, ONE_MINUS_SRC_ALPHA) to match.
+void Premultiply(Bitmap& bitmap) {
+    for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) {
+        const unsigned a = bitmap.rgba[i + 3];
+        for (std::size_t c = 0; c < 3; ++c)
+            bitmap.rgba[i + c] = static_cast<std::uint8_t>((bitmap.rgba[i + c] * a + 127u) / 255u);
+    }
+}
+
+GLuint Upload(const Bitmap& bitmap) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bitmap.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+}
+
+}  // namespace
+
+SpriteTextures::~SpriteTextures() {
+    for (const auto& [name, texture] : textures_) {
+        if (texture.id != 0) glDeleteTextures(1, &texture.id);
+    }
+}
+
+const SpriteTextures::Texture& SpriteTextures::Find(const std::string& name) {
+    if (const auto it = textures_.find(name); it != textures_.end()) return it->second;
+    Texture texture;
+    if (const auto file = Resources::Locate("sprites", name, ".png")) {
+        if (std::optional<Bitmap> bitmap = PngReader::Read(*file)) {
+            Premultiply(*bitmap);
+            texture.id = Upload(*bitmap);
+            texture.width = bitmap->width;
+            texture.height = bitmap->height;
+            ++uploads_;
+        }
+    }
+    return textures_.emplace(name, texture).first->second;
+}
+
+bool SpriteTextures::FirstWarning(const Sprite& sprite) {
+    if (std::find(warned_.begin(), warned_.end(), sprite.name()) != warned_.end()) return false;
+    warned_.push_back(sprite.name());
+    return true;
+}
+
+bool SpriteTextures::Resolve(const Sprite& sprite, int frame, SpriteUv& out) {
+    const Texture& texture = Find(sprite.texture());
+    // NOTE: messages are formatted only the first time, so a broken sprite costs a steady frame nothing.
+    if (texture.id == 0) {
+        if (FirstWarning(sprite)) {
+            Log::Warning("sprite '{}': no usable picture (sprites/{}.png is missing or unreadable; run "
+                         "lanes_sprite_tool assets/sprites or add the file); it is drawn as flat colour",
+                         sprite.name(), sprite.texture());
+        }
+        return false;
+    }
+    const Vector4 r = sprite.FrameRect(frame);
+    const auto w = static_cast<float>(texture.width);
+    const auto h = static_cast<float>(texture.height);
+    if (r.x < 0 || r.y < 0 || r.z <= 0 || r.w <= 0 || r.x + r.z > w || r.y + r.w > h) {
+        if (FirstWarning(sprite)) {
+            Log::Warning("sprite '{}': its rect [{}, {}, {}, {}] does not fit in sprites/{}.png ({}x{}); fix "
+                         "\"rect\" or \"size\" in sprites/{}.json; it is drawn as flat colour",
+                         sprite.name(), r.x, r.y, r.z, r.w, sprite.texture(), texture.width, texture.height,
+                         sprite.name());
+        }
+        return false;
+    }
+    out.texture = texture.id;
+    out.topLeft = {r.x / w, r.y / h};
+    out.bottomRight = {(r.x + r.z) / w, (r.y + r.w) / h};
+    return true;
+}
+
+}  // namespace engine::detail
