@@ -11,4 +11,9 @@ void RegisterChallengeTypes() {
     WorldChallenges::RegisterType();
     ChallengeManager::RegisterType();
     ChallengeTrigger::RegisterType();
+    // The list display: the options record before the pane that holds an array of them.
+    ChallengesPane::RegisterType();
+    ChallengeEntry::RegisterType();
+    ChallengeRankProgressBar::RegisterType();
+    ChallengeRankUnlockScreen::RegisterType();
 }
