@@ -1,8 +1,8 @@
 #include "runner/TutorialTrigger.h"
 
 #include "framework/ScreenManager.h"
-#include "platform/object/TypeRegistry.h"
 #include "profile/PlayerManager.h"
+#include "screens/HUDScreen.h"
 
 void TutorialTrigger::Enter() {
     if (_tutorialType == TutorialType::Go) {
@@ -10,11 +10,6 @@ void TutorialTrigger::Enter() {
         if (PlayerManager* profile = PlayerManager::Instance()) profile->IsTutorialComplete = true;
     }
     const Vellicor::ScreenManager* screens = Vellicor::ScreenManager::Instance();
-    Vellicor::Screen* hud = screens != nullptr ? screens->GetScreen("HUDScreen") : nullptr;
-    if (hud == nullptr) return;
-    // By name through the type table: the HUD belongs to the screens, which build on the runner.
-    const engine::TypeInfo* type = engine::TypeRegistry::Instance().FindFor(*hud);
-    const engine::MethodInfo* show = type != nullptr ? type->FindMethod("ShowTutorial") : nullptr;
-    if (show == nullptr) return;
-    show->call(static_cast<engine::Component*>(hud), engine::EventArg{static_cast<int>(_tutorialType)});
+    HUDScreen* hud = screens != nullptr ? screens->GetScreen<HUDScreen>() : nullptr;
+    if (hud != nullptr) hud->ShowTutorial(static_cast<int>(_tutorialType));
 }

@@ -4,6 +4,7 @@
 
 #include "util/ApplicationTarget.h"
 #include "util/ArrayExtensions.h"
+#include "util/DebugBuildOnly.h"
 #include "util/Destroyable.h"
 #include "util/DictionaryExtensions.h"
 #include "util/DisableOnQuality.h"

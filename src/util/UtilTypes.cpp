@@ -10,4 +10,5 @@ void RegisterUtilTypes() {
     ShakeAnimation::RegisterType();
     Destroyable::RegisterType();
     ImageSwitcher::RegisterType();
+    DebugBuildOnly::RegisterType();
 }
