@@ -1,0 +1,43 @@
+#pragma once
+// TrackContentRules: the authoring rules of the track content — zones that can always yield a
+// segment, segment templates with a Segment and a way through every obstacle row, scenery the
+// pool knows, the boost section's length, and the tags and layers the game names. Run by
+// `lanes --validate-content`; every fault is logged with the asset, the rule and the fix.
+
+#include "track/WorldZone.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Prefab;
+}
+
+// Adds the track rules to the content check (idempotent).
+void RegisterTrackContentRules();
+
+namespace TrackContentRules {
+
+// An obstacle is cleared by a jump when its top is no higher than this (the pilot reads the same).
+inline constexpr float kJumpableTop = 1.3f;
+// A taller obstacle is still jumped onto when a "Platform" top in its lane is no higher than this.
+inline constexpr float kLandableTop = 2.3f;
+
+// One world's zones: primaries, ordered slots, zones that end, a randomised last zone, the
+// tutorial and landing zones, their segment templates and their scenery. `poolScenery` holds the
+// names of the pool's scenery templates. Returns the number of faults.
+int CheckWorld(const WorldZone& world, std::string_view where, const std::vector<std::string>& poolScenery);
+// A segment template: a Segment at its root, and every obstacle row passable.
+int CheckSegmentTemplate(const engine::Prefab& prefab);
+// BoostSegmentCount of the tuning constants reaches the number of live segments.
+int CheckBoostSegmentCount();
+// Tags and layers that the game's code names are defined in ProjectSettings.
+int CheckTagsAndLayers();
+// Every scene with a SegmentManager: its worlds against the scene's InstancePool.
+int CheckScenes();
+// All of the above; what the content check runs.
+int CheckAll();
+
+}  // namespace TrackContentRules

@@ -1,0 +1,240 @@
+#include "TrackFixture.h"
+
+#include "game_flow/GameTypes.h"
+#include "platform/object/Layers.h"
+#include "platform/particles/Particles.h"
+#include "track/TrackContentRules.h"
+
+namespace {
+
+class TrackContentRulesTest : public TrackFixture {
+protected:
+    void SetUp() override {
+        TrackFixture::SetUp();
+        engine::RegisterParticleTypes();
+        RegisterGameTypes();
+        AddPrefab("Scenery", {{"name", "Scenery"}});
+        AddPrefab("Unpooled", {{"name", "Unpooled"}});
+    }
+
+    void TearDown() override {
+        // The tuning constants may have been replaced by a test.
+        GameConstants::ResetInstance();
+        engine::Resources::ClearCache();
+    }
+
+    // A segment of obstacles: each entry is {x, z, top, kind} with kind "normal" or "slide".
+    struct Piece {
+        float x;
+        float z;
+        float top;
+        const char* kind;
+        float bottom = 0.0f;
+    };
+    static nlohmann::json SegmentWith(const std::string& name, const std::vector<Piece>& pieces,
+                                      const nlohmann::json& extraChildren = nlohmann::json::array()) {
+        nlohmann::json children = extraChildren;
+        int i = 0;
+        for (const Piece& p : pieces) {
+            const float height = p.top - p.bottom;
+            children.push_back({{"name", "Obstacle" + std::to_string(i++)},
+                                {"layer", "Obstacle"},
+                                {"position", {p.x, 0, p.z}},
+                                {"components",
+                                 {{{"type", "BoxCollider"},
+                                   {"isTrigger", true},
+                                   {"center", {0, p.bottom + height / 2, 0}},
+                                   {"size", {1.6, height, 0.4}}},
+                                  {{"type", "Blocker"}, {"blockerType", p.kind}}}}});
+        }
+        return {{"name", name}, {"components", {{{"type", "Segment"}}}}, {"children", children}};
+    }
+
+    int CheckTemplate(const std::string& name, const nlohmann::json& json) {
+        AddPrefab(name, json);
+        return TrackContentRules::CheckSegmentTemplate(*engine::Resources::Load<engine::Prefab>(name));
+    }
+
+    WorldZone GoodWorld() {
+        WorldZone world;
+        world.zones = {MakeZone("Zone_First", {{"segmentCount", 1}, {"randomizeSegments", false},
+                                               {"primarySegmentTemplates", {"SegA"}}}),
+                       MakeZone("Zone_Last", {{"primarySegmentTemplates", {"SegA", "SegB"}}})};
+        world.tutorialZone = MakeZone("Zone_Tut", {{"segmentCount", 1}, {"primarySegmentTemplates", {"SegC"}}});
+        world.boostTransitionZone = MakeZone("Zone_Land", {{"primarySegmentTemplates", {"Land"}}});
+        return world;
+    }
+
+    int Check(const WorldZone& world, std::vector<std::string> pool = {"Scenery"}) {
+        return TrackContentRules::CheckWorld(world, "test world", pool);
+    }
+};
+
+TEST_F(TrackContentRulesTest, ShippedContentPassesEveryRule) {
+    engine::LogCapture log;
+    EXPECT_EQ(TrackContentRules::CheckAll(), 0) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(TrackContentRulesTest, AWellFormedWorldHasNoFault) {
+    engine::LogCapture log;
+    EXPECT_EQ(Check(GoodWorld()), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(TrackContentRulesTest, ZoneFaultsNameTheZoneAndTheRule) {
+    struct Case {
+        const char* what;
+        std::function<void(WorldZone&)> spoil;
+        const char* rule;
+    };
+    const std::vector<Case> cases = {
+        {"randomised zone without templates",
+         [](WorldZone& w) { w.zones[1] = MakeZone("Zone_Empty", nlohmann::json::object()); },
+         "randomised zones have a primary"},
+        {"ordered zone with fewer templates than slots",
+         [](WorldZone& w) {
+             w.zones[0] = MakeZone("Zone_Short", {{"segmentCount", 3}, {"randomizeSegments", false},
+                                                  {"primarySegmentTemplates", {"SegA", "SegB"}}});
+         },
+         "ordered zones fill their slots"},
+        {"ordered last zone",
+         [](WorldZone& w) {
+             w.zones[1] = MakeZone("Zone_Ordered", {{"segmentCount", 1}, {"randomizeSegments", false},
+                                                    {"primarySegmentTemplates", {"SegA"}}});
+         },
+         "last zone randomised"},
+        {"zone before the last that never ends",
+         [](WorldZone& w) { w.zones[0] = MakeZone("Zone_Endless", {{"primarySegmentTemplates", {"SegA"}}}); },
+         "zones end"},
+        {"secondary probability without secondaries",
+         [](WorldZone& w) {
+             w.zones[1] = MakeZone("Zone_NoSecondary",
+                                   {{"probabilityOfSecondary", 0.5}, {"primarySegmentTemplates", {"SegA"}}});
+         },
+         "secondaries"},
+        {"no tutorial zone", [](WorldZone& w) { w.tutorialZone = nullptr; }, "world zones"},
+        {"scenery the pool does not know",
+         [](WorldZone& w) {
+             w.zones[1] = MakeZone("Zone_Dressed",
+                                   {{"primarySegmentTemplates", {"SegA"}}, {"sceneryTemplates", {"Unpooled"}}});
+         },
+         "scenery known to the pool"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        WorldZone world = GoodWorld();
+        c.spoil(world);
+        EXPECT_EQ(Check(world), 1) << c.what;
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1) << c.what;
+        const std::string& text = log.Entries()[0].text;
+        EXPECT_NE(text.find(std::string("[rule: ") + c.rule + "]"), std::string::npos) << c.what << ": " << text;
+        const bool namesAsset = text.find("data/Zone_") != std::string::npos || text.find("test world") == 0;
+        EXPECT_TRUE(namesAsset) << c.what << ": " << text;
+    }
+}
+
+TEST_F(TrackContentRulesTest, ASceneryAnchorNeedsSceneryAtEveryRank) {
+    AddPrefab("Anchored", {{"name", "Anchored"},
+                           {"components", {{{"type", "Segment"}, {"sceneryRoot", "Anchor"}}}},
+                           {"children", {{{"name", "Anchor"}}}}});
+    WorldZone world = GoodWorld();
+    world.zones[1] = MakeZone("Zone_HalfDressed",
+                              {{"primarySegmentTemplates", {"Anchored"}}, {"sceneryTemplates", {"Scenery"}}});
+    engine::LogCapture log;
+    EXPECT_EQ(Check(world), 1) << "secondarySceneryTemplates is empty";
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(log.Entries()[0].text.find("secondarySceneryTemplates"), std::string::npos);
+}
+
+TEST_F(TrackContentRulesTest, ATemplateWithoutSegmentIsAFault) {
+    engine::LogCapture log;
+    EXPECT_EQ(CheckTemplate("Bare", {{"name", "Bare"}}), 1);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(log.Entries()[0].text.find("prefabs/Bare.json"), std::string::npos);
+    EXPECT_NE(log.Entries()[0].text.find("[rule: segments carry a Segment]"), std::string::npos);
+}
+
+TEST_F(TrackContentRulesTest, EveryObstacleRowMustLeaveAWayThrough) {
+    struct Case {
+        const char* what;
+        std::vector<Piece> pieces;
+        int faults;
+    };
+    const std::vector<Case> cases = {
+        {"three walls", {{-2, 20, 3, "normal"}, {0, 20, 3, "normal"}, {2, 20, 3, "normal"}}, 1},
+        {"a free lane", {{-2, 20, 3, "normal"}, {0, 20, 3, "normal"}}, 0},
+        {"a jump in one lane", {{-2, 20, 3, "normal"}, {0, 20, 1.0f, "normal"}, {2, 20, 3, "normal"}}, 0},
+        {"too high to jump", {{-2, 20, 3, "normal"}, {0, 20, 1.5f, "normal"}, {2, 20, 3, "normal"}}, 1},
+        {"a slide in one lane", {{-2, 20, 3, "normal"}, {0, 20, 2, "slide", 0.9f}, {2, 20, 3, "normal"}}, 0},
+        {"a jump and a slide in the same lane",
+         {{-2, 20, 3, "normal"}, {0, 20, 1, "normal"}, {0, 20.3f, 2, "slide", 0.9f}, {2, 20, 3, "normal"}},
+         1},
+        {"staggered walls close enough to be one row",
+         {{-2, 20, 3, "normal"}, {0, 20.6f, 3, "normal"}, {2, 21.2f, 3, "normal"}},
+         1},
+        {"walls far apart are rows of their own",
+         {{-2, 20, 3, "normal"}, {0, 30, 3, "normal"}, {2, 40, 3, "normal"}},
+         0},
+        {"overhead beam in every lane", {{-2, 20, 3, "normal", 1.8f}, {0, 20, 3, "normal", 1.8f},
+                                         {2, 20, 3, "normal", 1.8f}},
+         0},
+        {"two impassable rows", {{-2, 10, 3, "normal"}, {0, 10, 3, "normal"}, {2, 10, 3, "normal"},
+                                 {-2, 50, 3, "normal"}, {0, 50, 3, "normal"}, {2, 50, 3, "normal"}},
+         2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        const std::string name = "Rows" + std::to_string(n++);
+        EXPECT_EQ(CheckTemplate(name, SegmentWith(name, c.pieces)), c.faults) << c.what;
+        if (c.faults > 0) {
+            ASSERT_GE(log.Count(engine::LogLevel::Error), 1) << c.what;
+            EXPECT_NE(log.Entries()[0].text.find("[rule: passable rows]"), std::string::npos) << c.what;
+            EXPECT_NE(log.Entries()[0].text.find("prefabs/" + name + ".json"), std::string::npos) << c.what;
+        }
+    }
+}
+
+TEST_F(TrackContentRulesTest, AVehicleFrontIsJumpedOntoWhenItsDeckIsOnThePlatformLayer) {
+    const std::vector<Piece> walls = {{-2, 20, 3, "normal"}, {0, 20, 1.8f, "normal"}, {2, 20, 3, "normal"}};
+    const nlohmann::json deck = {{{"name", "Deck"},
+                                  {"layer", "Platform"},
+                                  {"position", {0, 0, 20}},
+                                  {"components",
+                                   {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, 1.4, 3}},
+                                     {"size", {1.6, 1, 6}}}}}}};
+    const nlohmann::json looseDeck = {{{"name", "Deck"},
+                                       {"position", {0, 0, 20}},
+                                       {"components",
+                                        {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, 1.4, 3}},
+                                          {"size", {1.6, 1, 6}}}}}}};
+    EXPECT_EQ(CheckTemplate("Bus", SegmentWith("Bus", walls, deck)), 0);
+    engine::LogCapture log;
+    EXPECT_EQ(CheckTemplate("NoDeck", SegmentWith("NoDeck", walls, looseDeck)), 1) << "a deck off the Platform layer";
+}
+
+TEST_F(TrackContentRulesTest, ABoostSectionShorterThanTheLiveSegmentsIsAFault) {
+    auto constants = std::make_shared<GameConstants>();
+    engine::FieldContext ctx("GameConstants");
+    engine::TypeRegistry::ReadFields(*engine::TypeRegistry::Instance().Find<GameConstants>(), constants.get(),
+                                     {{"boostSegmentCount", 2}}, ctx, "GameConstants");
+    GameConstants::ResetInstance();
+    engine::Resources::Add<GameConstants>("GameConstants", constants);
+    engine::LogCapture log;
+    EXPECT_EQ(TrackContentRules::CheckBoostSegmentCount(), 1);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(log.Entries()[0].text.find("boostSegmentCount 2"), std::string::npos);
+}
+
+TEST_F(TrackContentRulesTest, TheTagsAndLayersTheGameNamesAreDefined) {
+    EXPECT_EQ(TrackContentRules::CheckTagsAndLayers(), 0);
+    engine::LayerMask::SetLayerName(12, "");
+    engine::LogCapture log;
+    EXPECT_EQ(TrackContentRules::CheckTagsAndLayers(), 1);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(log.Entries()[0].text.find("\"Obstacle\""), std::string::npos);
+    engine::LoadProjectSettings();
+}
+
+}  // namespace

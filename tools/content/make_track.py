@@ -1,0 +1,617 @@
+#!/usr/bin/env python3
+"""Writes the track content of Lanes: the segment templates of both worlds, their roadside
+scenery, the boost coin trails and the zones that string the segments into runs.
+
+    python3 tools/content/make_track.py            # rewrite the files under assets/
+    python3 tools/content/make_track.py --check    # exit 1 when a file differs from its recipe
+
+Standard library only; the output is byte-identical from run to run.
+
+Conventions of every segment (72 units long, origin at its start, lanes at x = -2, 0, +2):
+  - "Ground" is a thin box on the "Platform" layer whose top is y = 0: the runner's floor probe
+    needs something under it everywhere, or it would keep the height of the last van it stood on.
+  - Obstacles are trigger volumes on the "Obstacle" layer with a Blocker. A low one (top at most
+    1.3) is jumped, a "slide" one is slid under, anything else is dodged.
+  - Vehicles: a front Blocker low enough to jump and a deck on "Platform" to land on; a moving one
+    carries a VehicleObstacle that drives its "Body" toward the runner.
+  - Each row of obstacles leaves a lane free, or a lane that a jump or a slide gets through.
+"""
+
+import argparse
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+ASSETS = ROOT / "assets"
+LENGTH = 72
+LANES = {"L": -2, "M": 0, "R": 2}
+
+# Colours per element, so a glance at the track tells what each piece asks of the runner.
+RED = "#d03c3c"        # low barrier: jump
+ORANGE = "#e0a020"     # high bar: slide
+PURPLE = "#8a3cd0"     # block: dodge
+TAN = "#c8a46e"        # raised ground
+GOLD = "#ffcf40"       # score gates and tunnels
+SIDE = "#4a4a52"       # lane dividers (walls)
+
+WORLDS = {
+    "Glimmerton": {"road": "#5a5a66", "ground": "#3e3e48", "van": "#3c78d0", "bus": "#d8b020",
+                   "accent": "#e06040", "landing": "#4f6a8a"},
+    "BurrowbyPark": {"road": "#6a7a52", "ground": "#3f5a30", "van": "#f090b0", "bus": "#40a0a0",
+                     "accent": "#c050e0", "landing": "#5a8a6a"},
+}
+
+
+# --- nodes ----------------------------------------------------------------------------------
+
+def node(name, position=None, components=None, children=None, **extra):
+    n = {"name": name}
+    n.update(extra)
+    if position is not None:
+        n["position"] = position
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def mesh(name, position, scale, color, shape="Box", rotation=None):
+    n = {"name": name, "position": position}
+    if rotation:
+        n["rotation"] = rotation
+    n["scale"] = scale
+    n["components"] = [{"type": "MeshRenderer", "mesh": shape, "color": color}]
+    return n
+
+
+def box(center, size):
+    return {"type": "BoxCollider", "isTrigger": True, "center": center, "size": size}
+
+
+def blocker(kind="normal", on_hit=None):
+    c = {"type": "Blocker", "blockerType": kind}
+    if on_hit:
+        c["OnHit"] = on_hit
+    return c
+
+
+def challenge(kind):
+    return {"type": "ChallengeTrigger", "triggerType": kind}
+
+
+def lane_x(lane):
+    return LANES[lane] if isinstance(lane, str) else lane
+
+
+# --- obstacles ------------------------------------------------------------------------------
+
+def barrier(lane, z, name="Barrier", color=RED, width=1.6):
+    """Low barrier across one lane: jump it (top 1.0)."""
+    return node(f"{name}_{lane}{z}", [lane_x(lane), 0, z], layer="Obstacle",
+                components=[box([0, 0.5, 0], [width, 1.0, 0.4]), blocker()],
+                children=[mesh("Mesh", [0, 0.5, 0], [width, 1.0, 0.4], color),
+                          mesh("Stripe", [0, 0.75, -0.21], [width, 0.15, 0.02], "#f0f0f0")])
+
+
+def high_bar(lane, z, name="HighBar", color=ORANGE, width=1.6):
+    """Bar at head height: slide under it (the volume spans y 0.9 .. 2.0)."""
+    return node(f"{name}_{lane}{z}", [lane_x(lane), 0, z], layer="Obstacle",
+                components=[box([0, 1.45, 0], [width, 1.1, 0.3]), blocker("slide")],
+                children=[mesh("Bar", [0, 1.8, 0], [width, 0.3, 0.3], color),
+                          mesh("PostL", [-width / 2 + 0.05, 0.9, 0], [0.1, 1.8, 0.1], "#303030"),
+                          mesh("PostR", [width / 2 - 0.05, 0.9, 0], [0.1, 1.8, 0.1], "#303030")])
+
+
+def block(lane, z, name="Block", color=PURPLE, depth=0.6, height=3.0):
+    """Tall block: change lanes."""
+    return node(f"{name}_{lane}{z}", [lane_x(lane), 0, z], layer="Obstacle",
+                components=[box([0, height / 2, 0], [1.6, height, depth]), blocker()],
+                children=[mesh("Mesh", [0, height / 2, 0], [1.6, height, depth], color)])
+
+
+def row(z, lanes, **kw):
+    """One obstacle row: a string of three characters for L, M, R.
+    '.' free, 'b' barrier (jump), 's' high bar (slide), 'w' block (dodge)."""
+    out = []
+    for lane, code in zip("LMR", lanes):
+        if code == "b":
+            out.append(barrier(lane, z, **kw.get("b", {})))
+        elif code == "s":
+            out.append(high_bar(lane, z, **kw.get("s", {})))
+        elif code == "w":
+            out.append(block(lane, z, **kw.get("w", {})))
+    return out
+
+
+def divider(x, z0, z1):
+    """Wall between two lanes: a lane change across it bounces back."""
+    length = z1 - z0
+    return node(f"Divider_{x}_{z0}", [x, 0, z0], components=[box([0, 1, length / 2], [0.3, 2, length]),
+                                                             {"type": "WallCollider"}],
+                children=[mesh("Mesh", [0, 0.6, length / 2], [0.25, 1.2, length], SIDE)])
+
+
+def raised(lane, z, length, height=0.8, width=1.8, name="Raised"):
+    """Raised ground: the runner steps up onto it (less than 1 unit) and runs along the top."""
+    return node(f"{name}_{lane}{z}", [lane_x(lane), 0, z], layer="Platform",
+                components=[box([0, height - 0.5, length / 2], [width, 1.0, length])],
+                children=[mesh("Mesh", [0, height / 2, length / 2], [width, height, length], TAN)])
+
+
+# --- vehicles and pieces to land on ---------------------------------------------------------
+
+def vehicle(name, lane, z, length, top, color, trigger, moving=False, speed_factor=1.0, cab=True):
+    """A vehicle facing the runner: a front Blocker (jump it), a deck on "Platform" (land on it),
+    a challenge volume over the deck. A moving one drives its Body toward the runner."""
+    anchor = f"{name}_{lane}{z}"
+    front_height = top - 0.1
+    body = [
+        node("Front", [0, 0, 0], layer="Obstacle",
+             components=[box([0, front_height / 2, 0.25], [1.6, front_height, 0.5]),
+                         blocker(on_hit=[{"target": anchor, "component": "VehicleObstacle", "method": "Hit"}]
+                                 if moving else None)]),
+        node("Deck", [0, 0, 0], layer="Platform", components=[box([0, top - 0.5, length / 2], [1.6, 1.0, length])]),
+        node("OnTop", [0, 0, 0], components=[box([0, top + 0.6, length / 2], [1.4, 1.0, max(1.0, length - 1)]),
+                                            challenge(trigger)]),
+        mesh("Hull", [0, top / 2, length / 2], [1.7, top, length], color),
+        mesh("Bumper", [0, 0.25, -0.02], [1.8, 0.3, 0.1], "#202020"),
+    ]
+    if cab:
+        body.append(mesh("Window", [0, top * 0.75, 0.01], [1.4, top * 0.3, 0.05], "#a0d8ff"))
+    children = [node("Body", [0, 0, 0], children=body)]
+    components = []
+    if moving:
+        components.append({"type": "VehicleObstacle", "vehicleRoot": f"{anchor}/Body", "speedFactor": speed_factor})
+    return node(anchor, [lane_x(lane), 0, z], components=components, children=children)
+
+
+def van(lane, z, color, moving=False):
+    return vehicle("Van", lane, z, 5, 1.2, color, "Van", moving)
+
+
+def bus(lane, z, color, moving=True):
+    """A low-floor bus: long enough to land on even at speed."""
+    return vehicle("Bus", lane, z, 11, 1.25, color, "Bus", moving)
+
+
+def parked_bus(lane, z, color):
+    """A tall parked bus with a ramp of crates in front: run up, or jump on from the ramp."""
+    anchor = f"ParkedBus_{lane}{z}"
+    children = [
+        node("Ramp", [0, 0, 0], layer="Platform", components=[box([0, 0.4, 3], [1.8, 1.0, 6])],
+             children=[mesh("Mesh", [0, 0.45, 3], [1.8, 0.9, 6], TAN)]),
+        node("Front", [0, 0, 6], layer="Obstacle", components=[box([0, 0.42, 0.2], [1.6, 0.84, 0.4]), blocker()]),
+        node("Deck", [0, 0, 6], layer="Platform", components=[box([0, 1.3, 6], [1.6, 1.0, 12])]),
+        node("OnTop", [0, 0, 6], components=[box([0, 2.4, 6], [1.4, 1.0, 11]), challenge("Bus")]),
+        mesh("Hull", [0, 0.9, 12], [1.7, 1.8, 12], color),
+        mesh("Windows", [-0.86, 1.3, 12], [0.02, 0.4, 10], "#a0d8ff"),
+        mesh("Windows2", [0.86, 1.3, 12], [0.02, 0.4, 10], "#a0d8ff"),
+    ]
+    return node(anchor, [lane_x(lane), 0, z], children=children)
+
+
+def golf_cart(lane, z, moving=True):
+    return vehicle("GolfCart", lane, z, 3, 1.0, "#f4f4e8", "GolfCart", moving, speed_factor=0.6, cab=False)
+
+
+def trolley(lane, z):
+    """Shopping trolley: jump onto its basket."""
+    return vehicle("Trolley", lane, z, 2, 0.9, "#b8c8d8", "ShoppingTrolley", cab=False)
+
+
+def speaker(lane, z, floor=0.0):
+    """Speaker box: jump on it (its front is 0.8 above the floor it stands on)."""
+    anchor = f"Speaker_{lane}{z}"
+    return node(anchor, [lane_x(lane), floor, z], children=[
+        node("Front", [0, 0, 0], layer="Obstacle", components=[box([0, 0.4, 0.2], [1.4, 0.8, 0.4]), blocker()]),
+        node("Deck", [0, 0, 0], layer="Platform", components=[box([0, 0.4, 1], [1.4, 1.0, 2])]),
+        node("OnTop", [0, 0, 0], components=[box([0, 1.4, 1], [1.2, 1.0, 1.8]), challenge("Speaker")]),
+        mesh("Cabinet", [0, 0.45, 1], [1.4, 0.9, 2], "#202028"),
+        mesh("Cone", [0, 0.45, -0.01], [0.6, 0.6, 0.05], "#707080", "Cylinder", [90, 0, 0]),
+    ])
+
+
+def jump_over(name, lane, z, height, depth, color, trigger, shape="Box"):
+    """A low piece with a challenge volume in the air above it: jump over it."""
+    anchor = f"{name}_{lane}{z}"
+    return node(anchor, [lane_x(lane), 0, z], children=[
+        node("Blocker", [0, 0, 0], layer="Obstacle",
+             components=[box([0, height / 2, depth / 2], [1.5, height, depth]), blocker()]),
+        node("Over", [0, 0, 0], components=[box([0, height + 1.2, depth / 2], [1.4, 1.2, depth + 1]),
+                                           challenge(trigger)]),
+        mesh("Mesh", [0, height / 2, depth / 2], [1.5, height, depth], color, shape),
+    ])
+
+
+def bumper_car(lane, z):
+    return jump_over("BumperCar", lane, z, 0.8, 1.8, "#e03050", "BumperCar")
+
+
+def gift_table(lane, z):
+    n = jump_over("GiftTable", lane, z, 1.0, 1.2, "#f0e0c0", "GiftTable")
+    n["children"].append(mesh("Gift", [0.3, 1.2, 0.6], [0.4, 0.4, 0.4], "#40c0f0"))
+    n["children"].append(mesh("Gift2", [-0.3, 1.15, 0.5], [0.3, 0.3, 0.3], "#f04080"))
+    return n
+
+
+def trinklet(lane, z):
+    n = jump_over("Trinklet", lane, z, 1.2, 0.6, "#60e0a0", "DancingTrinklet", "Capsule")
+    n["children"].append(mesh("Hat", [0, 1.35, 0.3], [0.5, 0.3, 0.5], "#ff40c0", "Sphere"))
+    return n
+
+
+def cake_table(lane, z):
+    """Table with a cake: slide under it; the volume under the top counts the slide."""
+    anchor = f"CakeTable_{lane}{z}"
+    return node(anchor, [lane_x(lane), 0, z], children=[
+        node("Top", [0, 0, 0], layer="Obstacle", components=[box([0, 1.45, 0.75], [1.6, 1.1, 1.5]), blocker("slide")]),
+        node("Under", [0, 0, 0], components=[box([0, 0.4, 0.75], [1.4, 0.8, 1.5]), challenge("CakeTable")]),
+        mesh("Table", [0, 1.0, 0.75], [1.6, 0.1, 1.5], "#f8f0e8"),
+        mesh("Cake", [0, 1.3, 0.75], [0.8, 0.5, 0.8], "#f8a0c0", "Cylinder"),
+        mesh("LegL", [-0.75, 0.5, 0.75], [0.08, 1.0, 0.08], "#808080"),
+        mesh("LegR", [0.75, 0.5, 0.75], [0.08, 1.0, 0.08], "#808080"),
+    ])
+
+
+def banner(z, lanes="LMR"):
+    """Party banner hung over lanes: run through it."""
+    xs = [LANES[lane] for lane in lanes]
+    centre = (min(xs) + max(xs)) / 2
+    width = max(xs) - min(xs) + 1.8
+    return node(f"Banner_{lanes}{z}", [centre, 0, z], components=[box([0, 1.3, 0], [width, 2.6, 0.4]),
+                                                                 challenge("PartyBanner")],
+                children=[mesh("Flags", [0, 2.6, 0], [width, 0.35, 0.05], "#ff60a0"),
+                          mesh("PoleL", [-width / 2, 1.4, 0], [0.1, 2.8, 0.1], "#e0e0e0"),
+                          mesh("PoleR", [width / 2, 1.4, 0], [0.1, 2.8, 0.1], "#e0e0e0")])
+
+
+def dance_floor(z, length=18):
+    """A low stage over all lanes: inside it the jump is lower; stepping onto it counts."""
+    tiles = []
+    colors = ["#ff40a0", "#40c0ff", "#ffe040", "#a040ff"]
+    for i in range(int(length // 3)):
+        for j, x in enumerate((-2, 0, 2)):
+            tiles.append(mesh(f"Tile{i}_{j}", [x, 0.31, 1.5 + i * 3], [1.9, 0.02, 2.9], colors[(i + j) % 4]))
+    return node(f"DanceFloor_{z}", [0, 0, z], children=[
+        node("Stage", [0, 0, 0], layer="Platform", components=[box([0, -0.2, length / 2], [6.2, 1.0, length])],
+             children=[mesh("Mesh", [0, 0.15, length / 2], [6.2, 0.3, length], "#302040")]),
+        node("Zone", [0, 0, 0], tag="DanceFloorEnter", components=[box([0, 1.2, length / 2], [6.2, 2.4, length])]),
+        node("StepOn", [0, 0, 0], components=[box([0, 0.8, 1.5], [6.2, 1.0, 2.0]), challenge("DanceFloor")]),
+        node("Tiles", [0, 0, 0], children=tiles),
+    ])
+
+
+# --- score volumes, pickups and markers -------------------------------------------------------
+
+def score_gate(lane, z):
+    """Arch over a lane that pays on entering."""
+    return node(f"ScoreGate_{lane}{z}", [lane_x(lane), 0, z],
+                components=[box([0, 1.2, 0], [1.6, 2.4, 0.5]), {"type": "ScoreTrigger", "triggerType": "TriggerOnEnter"}],
+                children=[mesh("Beam", [0, 2.6, 0], [1.9, 0.2, 0.2], GOLD),
+                          mesh("PostL", [-0.9, 1.3, 0], [0.15, 2.6, 0.15], GOLD),
+                          mesh("PostR", [0.9, 1.3, 0], [0.15, 2.6, 0.15], GOLD)])
+
+
+def score_tunnel(lane, z, length=8):
+    """Covered passage that pays on leaving."""
+    return node(f"ScoreTunnel_{lane}{z}", [lane_x(lane), 0, z],
+                components=[box([0, 1.2, length / 2], [1.4, 2.4, length]),
+                            {"type": "ScoreTrigger", "triggerType": "TriggerOnExit"}],
+                children=[mesh("Roof", [0, 2.9, length / 2], [1.9, 0.15, length], GOLD),
+                          mesh("SideL", [-0.95, 1.45, length / 2], [0.08, 2.9, length], "#b09030"),
+                          mesh("SideR", [0.95, 1.45, length / 2], [0.08, 2.9, length], "#b09030")])
+
+
+def pile(kind, lane, z):
+    """Leaf or confetti pile on the ground: run or land through it."""
+    color = "#c07020" if kind == "LeafPile" else "#f050d0"
+    return node(f"{kind}_{lane}{z}", [lane_x(lane), 0, z], layer="Pickup",
+                components=[{"type": kind}, {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.3, 0],
+                                             "radius": 0.6}],
+                children=[mesh("Heap", [0, 0.15, 0], [1.2, 0.35, 1.0], color, "Sphere")])
+
+
+def music_notes(lane, z, height=1.6):
+    """Emitter of music-note particles that the runner collects."""
+    return node(f"MusicNotes_{lane}{z}", [lane_x(lane), height, z], tag="MusicNoteSystem",
+                components=[{"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 4,
+                             "startLifetime": 3, "startSpeed": [0.2, 0.6], "startSize": 0.35,
+                             "startColor": "#ffffff", "rateOverTime": 2, "maxParticles": 20,
+                             "simulationSpace": "World", "shapeType": "Sphere", "shapeRadius": 0.6,
+                             "collisionEnabled": True, "collidesWithLayers": ["Runner"], "killOnCollision": True}],
+                children=[mesh("Horn", [0, -1.0, 0], [0.3, 0.6, 0.3], "#303030", "Cylinder")])
+
+
+def coins(lane, z0, count, step=3.0, y=0.5, arc=0.0):
+    """A line of coin markers; `arc` lifts the middle of the line (for a jump)."""
+    out = []
+    for i in range(count):
+        t = i / (count - 1) if count > 1 else 0.5
+        lift = arc * 4 * t * (1 - t)
+        out.append(node(f"Coin{i}", [lane_x(lane), round(y + lift, 2), z0 + i * step],
+                        components=[{"type": "CoinSpawner"}]))
+    return node(f"Coins_{lane}{z0}", children=out)
+
+
+def candy(lane, z, chance=0.5, y=0.8):
+    return node(f"Candy_{lane}{z}", [lane_x(lane), y, z], components=[{"type": "CandySpawner", "spawnChance": chance}])
+
+
+def boost(lane, z, chance=0.25):
+    return node(f"Boost_{lane}{z}", [lane_x(lane), 1, z], components=[{"type": "BoostSpawner", "spawnChance": chance}])
+
+
+def tutorial(kind, z):
+    return node(f"Tutorial{kind}_{z}", [0, 1, z], components=[box([0, 0, 0], [6.2, 2, 1]),
+                                                              {"type": "TutorialTrigger", "tutorialType": kind}])
+
+
+# --- segments -------------------------------------------------------------------------------
+
+def segment(world, name, pieces, road=None, scenery=True):
+    palette = WORLDS[world]
+    children = [
+        node("Ground", [0, 0, 0], layer="Platform", components=[box([0, -0.5, LENGTH / 2], [7.0, 1.0, LENGTH])],
+             children=[mesh("Road", [0, 0, LENGTH / 2], [6, 1, LENGTH], road or palette["road"], "Plane"),
+                       mesh("Verge", [0, -0.02, LENGTH / 2], [16, 1, LENGTH], palette["ground"], "Plane")]),
+    ]
+    segment_component = {"type": "Segment", "length": LENGTH}
+    if scenery:
+        children.append(mesh("SceneryRoot", [7, 0, LENGTH / 2], [1, 1, 1], "#ff00ff"))
+        segment_component["sceneryRoot"] = "SceneryRoot"
+    flat = []
+    for p in pieces:
+        flat.extend(p if isinstance(p, list) else [p])
+    return {"name": name, "components": [segment_component], "children": children + flat}
+
+
+def glimmerton():
+    w = "Glimmerton"
+    P = WORLDS[w]
+    s = {}
+    # Start: gentle streets.
+    s["MainStreet"] = [coins("M", 8, 6), row(30, "b.."), coins("L", 36, 5), candy("R", 44), row(52, ".w."),
+                       pile("LeafPile", "L", 60), pile("LeafPile", "R", 64), score_gate("M", 66)]
+    s["CornerShop"] = [row(14, ".s."), coins("M", 18, 5), trolley("L", 30), coins("L", 31, 3, 1.0, 1.5),
+                       row(46, "..w"), score_tunnel("M", 54), coins("M", 55, 3), boost("R", 60, 0.3)]
+    s["BusStop"] = [parked_bus("R", 10, P["bus"]), coins("R", 18, 6, 2.0, 2.3), row(24, "b.."),
+                    row(44, ".b."), candy("L", 50), pile("LeafPile", "M", 58), music_notes("L", 64)]
+    # Streets: one free lane per row, some rows to jump or slide.
+    s["Roadworks"] = [row(12, "w.b"), raised("L", 20, 14), coins("L", 21, 5, 3.0, 1.3), row(40, "sss"),
+                      row(56, ".w."), pile("LeafPile", "L", 62), candy("M", 64),
+                      boost("M", 30, 0.25)]
+    s["DeliveryVan"] = [van("M", 20, P["van"], moving=True), row(30, "w.."), coins("R", 10, 8, 4.0),
+                        row(50, "..w"), van("L", 58, P["van"]), score_gate("R", 64)]
+    s["Market"] = [trolley("L", 10), trolley("R", 10), coins("M", 8, 4), row(22, ".s."), row(32, "bw."),
+                   candy("R", 38, 0.6), row(48, "s.w"), pile("ConfettiPile", "M", 56), boost("M", 62, 0.2)]
+    s["Scaffolding"] = [divider(-1, 16, 44), divider(1, 16, 44), row(22, "sbs"), coins("L", 28, 5),
+                        row(36, "bsb"), coins("R", 28, 5), row(58, "w.w"), score_tunnel("M", 60, 6), boost("M", 50, 0.25)]
+    s["StreetParty"] = [banner(10), row(22, ".w."), dance_floor(30, 18), speaker("L", 36, 0.3),
+                        speaker("R", 40, 0.3), music_notes("M", 38), gift_table("M", 56), cake_table("R", 62)]
+    # Rush: faster, vehicles from both ends, rows with only a jump or a slide.
+    s["RushHour"] = [van("L", 16, P["van"], moving=True), bus("R", 30, P["bus"]), row(24, ".b."),
+                     row(44, "ws."), coins("M", 46, 6), row(62, "b.w"), candy("M", 36)]
+    s["Fairground"] = [bumper_car("L", 14), bumper_car("R", 14), row(14, ".w."), golf_cart("M", 30),
+                       trinklet("L", 44), row(44, ".bw"), coins("M", 50, 5), pile("ConfettiPile", "R", 58),
+                       row(64, "s.s")]
+    s["NarrowLane"] = [divider(-1, 8, 30), row(14, "sw."), row(26, ".bb"), raised("R", 34, 16),
+                       coins("R", 35, 5, 3.0, 1.3), row(40, "ww."), row(58, "bsw")]
+    # Gauntlet (the last zone): rows close together, often no free lane at all.
+    s["Gauntlet"] = [row(10, "wb."), row(20, "sww"), row(30, ".ws"), row(40, "bbw"), row(50, "wsb"),
+                     row(62, "ssw"), coins("M", 4, 4)]
+    s["CrossTraffic"] = [van("M", 14, P["van"], moving=True), row(20, "b.w"), row(32, "wsb"), bus("L", 40, P["bus"]),
+                         row(48, ".wb"), row(60, "bws"), candy("R", 26)]
+    s["BrokenStreet"] = [row(8, "bsw"), raised("M", 14, 10), row(30, "wbs"), row(38, "sbw"), row(48, "w.w"),
+                         row(54, "bwb"), row(64, "wss")]
+    primaries = {
+        "start": ["MainStreet", "CornerShop", "BusStop"],
+        "mid": ["Roadworks", "DeliveryVan", "Market", "Scaffolding", "StreetParty"],
+        "rush": ["RushHour", "NarrowLane", "Roadworks", "DeliveryVan", "Market", "Scaffolding"],
+        "last": ["Gauntlet", "CrossTraffic", "BrokenStreet", "RushHour", "NarrowLane", "Fairground"],
+    }
+    # Secondary pieces (challenge rank 40 on): the town at night, lit for a party.
+    s["NightMarket"] = [banner(8, "LM"), trolley("M", 14), row(26, "bsw"), dance_floor(34, 12),
+                        music_notes("R", 40), row(54, "wbs"), cake_table("L", 62), row(62, ".bw")]
+    s["LanternRow"] = [row(12, "sbw"), pile("ConfettiPile", "L", 20), row(28, "wsb"), van("R", 36, P["van"], moving=True),
+                       row(46, "bw."), gift_table("L", 58), row(58, ".ww")]
+    s["Fireworks"] = [row(10, "wsb"), trinklet("M", 24), row(24, "w.w"), bumper_car("L", 38), row(38, ".sw"),
+                      coins("M", 42, 6), row(60, "bbw")]
+    secondaries = ["NightMarket", "LanternRow", "Fireworks"]
+    landings = {
+        "LandingPlaza": [coins("M", 10, 10, 3.0), coins("L", 40, 6), pile("LeafPile", "R", 50), row(62, "b.b")],
+        "LandingAvenue": [coins("L", 12, 8), coins("R", 12, 8), candy("M", 40), row(60, ".s.")],
+    }
+    return s, primaries, secondaries, landings
+
+
+def burrowby_park():
+    w = "BurrowbyPark"
+    P = WORLDS[w]
+    s = {}
+    s["ParkGate"] = [banner(12), coins("M", 16, 6), row(34, "..b"), pile("LeafPile", "L", 40),
+                     pile("LeafPile", "M", 44), row(54, "w.."), candy("R", 60), score_gate("M", 66)]
+    s["PicnicLawn"] = [gift_table("L", 14), row(14, ".w."), coins("R", 12, 5), row(36, ".s."),
+                       pile("ConfettiPile", "M", 48), row(58, "b.."), boost("R", 62, 0.3)]
+    s["Bandstand"] = [row(10, ".b."), dance_floor(20, 21), speaker("M", 30, 0.3), music_notes("L", 28),
+                      music_notes("R", 34), coins("L", 44, 4), row(54, "w.w"), score_tunnel("M", 58, 8)]
+    s["BumperCars"] = [bumper_car("L", 12), bumper_car("M", 24), bumper_car("R", 36), coins("L", 26, 5),
+                       row(48, "w.s"), pile("ConfettiPile", "M", 56), candy("M", 62),
+                       boost("M", 40, 0.25)]
+    s["CakeWalk"] = [cake_table("L", 14), row(14, "..w"), coins("M", 20, 5),
+                     row(40, "sss"), cake_table("M", 56), score_gate("R", 64)]
+    s["GolfCourse"] = [golf_cart("L", 16), golf_cart("R", 34), raised("M", 20, 16), coins("M", 21, 5, 3.0, 1.3),
+                       row(44, "b.w"), trolley("M", 58), pile("LeafPile", "L", 62),
+                       candy("R", 50)]
+    s["Hedgerows"] = [divider(-1, 10, 40), divider(1, 10, 40), row(18, "bsb"), coins("M", 22, 6),
+                      row(34, "sbs"), row(54, ".w."), music_notes("L", 60), boost("M", 46, 0.25)]
+    s["ShuttleStop"] = [parked_bus("L", 8, P["bus"]), coins("L", 16, 6, 2.0, 2.3), van("R", 30, P["van"]),
+                        row(30, ".w."), row(50, "..b"), score_tunnel("L", 56, 8),
+                        boost("M", 42, 0.25)]
+    s["TrinkletParade"] = [trinklet("L", 14), trinklet("R", 24), row(14, ".ws"), coins("M", 30, 5),
+                           bus("M", 40, P["bus"]), row(58, "b.w"), pile("ConfettiPile", "L", 66)]
+    s["PartyRush"] = [golf_cart("M", 12), row(26, "wb."), bumper_car("R", 38), row(38, "sw."),
+                      gift_table("M", 52), row(52, "w.s"), banner(64, "LR")]
+    s["Finale"] = [row(10, "bws"), row(20, "wsb"), row(30, "sbw"), row(42, "bwb"), row(52, "wss"),
+                   row(62, "sbw"), coins("M", 4, 4)]
+    s["Stampede"] = [van("L", 12, P["van"], moving=True), row(20, "wbs"), bus("R", 30, P["bus"]), row(36, "sw."),
+                     row(48, "bbw"), row(60, "wsb")]
+    s["Maze"] = [divider(1, 6, 26), row(10, ".ws"), row(22, "b.w"), row(34, "wsw"), row(44, "bws"),
+                 row(54, "w.b"), row(64, "sbw")]
+    primaries = {
+        "start": ["ParkGate", "PicnicLawn", "Bandstand"],
+        "mid": ["BumperCars", "CakeWalk", "GolfCourse", "Hedgerows", "ShuttleStop"],
+        "rush": ["TrinkletParade", "PartyRush", "GolfCourse", "Hedgerows", "CakeWalk", "BumperCars"],
+        "last": ["Finale", "Stampede", "Maze", "PartyRush", "TrinkletParade", "ShuttleStop"],
+    }
+    s["MidnightDisco"] = [row(10, "bsw"), dance_floor(18, 15), speaker("L", 24, 0.3), music_notes("M", 26),
+                          row(44, "wbs"), cake_table("R", 56), row(56, "bw.")]
+    s["LanternGarden"] = [banner(8), row(16, "wsb"), trinklet("M", 30), row(30, "w.w"),
+                          golf_cart("L", 40), row(52, "sbw"), pile("ConfettiPile", "R", 64)]
+    s["Carousel"] = [bumper_car("M", 10), row(10, "w.w"), row(24, "sbw"), gift_table("R", 38), row(38, "ws."),
+                     row(52, "bwb"), coins("L", 56, 5)]
+    secondaries = ["MidnightDisco", "LanternGarden", "Carousel"]
+    landings = {
+        "LandingMeadow": [coins("M", 10, 10, 3.0), coins("R", 40, 6), pile("LeafPile", "L", 50), row(62, "b.b")],
+        "LandingFountain": [coins("L", 12, 8), coins("R", 12, 8), candy("M", 40), row(60, ".s.")],
+    }
+    return s, primaries, secondaries, landings
+
+
+def tutorial_segments(world):
+    """Down, Up, Left, Right, then Go: each lesson gives room to read the prompt."""
+    return {
+        "TutorialDownUp": [tutorial("Down", 8), row(30, "sss"), coins("M", 34, 4),
+                           tutorial("Up", 44), row(62, "bbb")],
+        # Staggered, so that a runner in the right lane gets to the left one a lane at a time.
+        "TutorialLeftRight": [tutorial("Left", 6), row(20, "..w"), row(28, ".w."), coins("L", 32, 4),
+                              tutorial("Right", 40), row(62, "w.w")],
+        "TutorialGo": [coins("M", 8, 6), tutorial("Go", 30), coins("M", 40, 8)],
+    }
+
+
+# --- scenery, trails, zones -------------------------------------------------------------------
+
+def scenery():
+    def piece(name, parts):
+        return {"name": name, "children": parts}
+    return {
+        "TownHouses": piece("TownHouses", [mesh("HouseA", [0, 3, -20], [5, 6, 9], "#b86a50"),
+                                           mesh("HouseB", [1, 4, -6], [6, 8, 9], "#d0c0a0"),
+                                           mesh("HouseC", [0, 2.5, 10], [5, 5, 10], "#8090b0"),
+                                           mesh("HouseD", [1, 3.5, 25], [6, 7, 9], "#c08060")]),
+        "ShopFronts": piece("ShopFronts", [mesh("Shop", [0, 2, -15], [4, 4, 20], "#e0d0b0"),
+                                           mesh("Awning", [-2.2, 3, -15], [0.6, 0.2, 18], "#d04040"),
+                                           mesh("Shop2", [0, 2.5, 15], [4, 5, 20], "#a0b8c8")]),
+        "TownHousesLit": piece("TownHousesLit", [mesh("HouseA", [0, 3, -20], [5, 6, 9], "#603848"),
+                                                 mesh("Lights", [-2.6, 5.5, 0], [0.2, 0.2, 60], "#ffe060"),
+                                                 mesh("HouseB", [1, 4, 5], [6, 8, 20], "#403050")]),
+        "Hedge": {"name": "Hedge", "scale": [1, 1.5, 20],
+                  "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#3c8a3c"}]},
+        "ParkTrees": piece("ParkTrees", [mesh("Trunk", [0, 1.5, -12], [0.5, 3, 0.5], "#6a4a2a", "Cylinder"),
+                                         mesh("Crown", [0, 4, -12], [3.5, 3.5, 3.5], "#3a8a3a", "Sphere"),
+                                         mesh("Trunk2", [1, 1.5, 14], [0.5, 3, 0.5], "#6a4a2a", "Cylinder"),
+                                         mesh("Crown2", [1, 4.5, 14], [4, 4, 4], "#4a9a40", "Sphere")]),
+        "PartyTents": piece("PartyTents", [mesh("Tent", [0, 1.5, -10], [5, 3, 6], "#f060a0"),
+                                           mesh("Roof", [0, 3.5, -10], [5, 1.5, 6], "#ffffff", "Capsule"),
+                                           mesh("Tent2", [0.5, 1.5, 16], [5, 3, 6], "#60a0f0"),
+                                           mesh("Lights", [-2.6, 4, 0], [0.2, 0.2, 60], "#ffe060")]),
+    }
+
+
+def coin_trails():
+    def trail(name, points):
+        return {"name": name, "children": [node(f"Coin{i}", [x, y, z], components=[{"type": "CoinSpawner"}])
+                                           for i, (x, y, z) in enumerate(points)]}
+    return {
+        "BoostCoinTrail": trail("BoostCoinTrail", [(0, 0, z) for z in range(12, 61, 12)]),
+        "BoostCoinTrailZigzag": trail("BoostCoinTrailZigzag",
+                                      [([-2, 0, 2, 0][i % 4], 0, 6 + i * 6) for i in range(11)]),
+        "BoostCoinTrailSides": trail("BoostCoinTrailSides",
+                                     [(x, 0, z) for z in range(10, 65, 9) for x in (-2, 2)]),
+    }
+
+
+WORLD_ZONES = {
+    # zone suffix: (segment count, start speed); the last one is drawn from for ever
+    "Glimmerton": {"Start": (3, 11), "Streets": (6, 15), "Rush": (8, 20), "Gauntlet": (0, 26)},
+    "BurrowbyPark": {"Start": (3, 12), "Meadow": (6, 16), "Party": (8, 21), "Finale": (0, 28)},
+}
+SCENERY = {
+    "Glimmerton": (["TownHouses", "ShopFronts"], ["TownHousesLit", "ShopFronts"]),
+    "BurrowbyPark": (["ParkTrees", "Hedge"], ["PartyTents", "ParkTrees"]),
+}
+
+
+def zone(count, speed, primaries, randomize=True, secondaries=None, probability=0.0, scen=None):
+    z = {"segmentCount": count, "randomizeSegments": randomize}
+    if probability:
+        z["probabilityOfSecondary"] = probability
+    z["startSpeed"] = speed
+    z["primarySegmentTemplates"] = primaries
+    if secondaries:
+        z["secondarySegmentTemplates"] = secondaries
+    if scen:
+        z["sceneryTemplates"] = [f"track/scenery/{n}" for n in scen[0]]
+        z["secondarySceneryTemplates"] = [f"track/scenery/{n}" for n in scen[1]]
+    return z
+
+
+def build():
+    files = {}
+    for world, maker in (("Glimmerton", glimmerton), ("BurrowbyPark", burrowby_park)):
+        segs, primaries, secondaries, landings = maker()
+        tut = tutorial_segments(world)
+        for name, pieces in segs.items():
+            files[f"prefabs/track/{world}/{name}.json"] = segment(world, name, pieces)
+        for name, pieces in tut.items():
+            files[f"prefabs/track/{world}/{name}.json"] = segment(world, name, pieces)
+        for name, pieces in landings.items():
+            files[f"prefabs/track/{world}/{name}.json"] = segment(world, name, pieces,
+                                                                   road=WORLDS[world]["landing"])
+        ref = lambda names: [f"track/{world}/{n}" for n in names]
+        scen = SCENERY[world]
+        start, mid, rush, last = WORLD_ZONES[world].items()
+        files[f"data/Zone_{world}_{start[0]}.json"] = zone(start[1][0], start[1][1], ref(primaries["start"]),
+                                                           randomize=False, scen=scen)
+        files[f"data/Zone_{world}_{mid[0]}.json"] = zone(mid[1][0], mid[1][1], ref(primaries["mid"]), scen=scen)
+        files[f"data/Zone_{world}_{rush[0]}.json"] = zone(rush[1][0], rush[1][1], ref(primaries["rush"]),
+                                                          secondaries=ref(secondaries[:1]), probability=0.1, scen=scen)
+        files[f"data/Zone_{world}_{last[0]}.json"] = zone(last[1][0], last[1][1], ref(primaries["last"]),
+                                                          secondaries=ref(secondaries), probability=0.2, scen=scen)
+        files[f"data/Zone_{world}_Tutorial.json"] = zone(len(tut), 9, ref(tut), randomize=False, scen=scen)
+        files[f"data/Zone_{world}_Landing.json"] = zone(1, 15, ref(landings), scen=scen)
+    for name, prefab in scenery().items():
+        files[f"prefabs/track/scenery/{name}.json"] = prefab
+    for name, prefab in coin_trails().items():
+        files[f"prefabs/track/{name}.json"] = prefab
+    return files
+
+
+def dump(data):
+    return json.dumps(data, indent=1, separators=(",", ": ")) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="report files that differ instead of writing")
+    args = parser.parse_args()
+    differ = []
+    for rel, data in sorted(build().items()):
+        path = ASSETS / rel
+        text = dump(data)
+        if args.check:
+            if not path.exists() or path.read_text() != text:
+                differ.append(rel)
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+    if differ:
+        print("differs from make_track.py:", *differ, sep="\n  ")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
