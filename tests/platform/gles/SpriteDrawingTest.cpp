@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
@@ -70,7 +72,10 @@ protected:
         window_ = nullptr;
         std::filesystem::remove_all(Root());
     }
-    static std::filesystem::path Root() { return std::filesystem::temp_directory_path() / "lanes_sprite_drawing"; }
+    // NOTE: one folder per process: the test runner runs these tests side by side in separate processes.
+    static std::filesystem::path Root() {
+        return std::filesystem::temp_directory_path() / ("lanes_sprite_drawing_" + std::to_string(::getpid()));
+    }
 
     static void MakeAssets() {
         const auto dir = Root() / "sprites";
