@@ -15,6 +15,7 @@
 #include "platform/sqlite/SqliteStore.h"
 #include "runner/Autopilot.h"
 #include "runner/RunReporter.h"
+#include "track/TrackContentRules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -130,6 +131,8 @@ int RunHeadlessRuns(engine::Platform& platform, const engine::LaunchOptions& opt
             if (GameManager* game = GameManager::Instance()) game->EndGame();
         }
     }
+    // A run that ended in the last frames is reported even though its end screen is still up.
+    reporter.Flush();
     const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();
     engine::Log::Info("{} runs finished in {:.2f} s of wall time", reporter.FinishedRuns(), wall);
     return 0;
@@ -156,6 +159,7 @@ int Run(const engine::LaunchOptions& options) {
     engine::Platform platform(config);
     LoadBuildManifest();
     RegisterGameTypes();
+    RegisterTrackContentRules();
     if (options.validateContent) return engine::CheckContent() == 0 ? 0 : 1;
 
     GameInit::Install();

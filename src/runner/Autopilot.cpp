@@ -9,12 +9,17 @@
 #include "platform/object/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "runner/Blocker.h"
 #include "runner/InGameCharacter.h"
 #include "track/SegmentManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -36,6 +41,11 @@ constexpr float kStrokePixels = 160.0f;
 constexpr int kStrokeFrames = 2;
 // After a mistake the pilot looks again this long after the obstacle should have passed.
 constexpr double kMistakeBlindSeconds = 0.3;
+
+// What the pilot taps between runs, in this order: a popup's OK first, since it covers the rest.
+constexpr std::array<std::string_view, 3> kMenuHandlers = {"OnOKPressed", "OnPlayPressed", "OnNextPressed"};
+// A finger of its own, apart from the one that swipes.
+constexpr int kMenuFinger = 1;
 
 int LaneIndex(CharacterPosition lane) { return static_cast<int>(lane); }
 
@@ -67,8 +77,6 @@ void Autopilot::Update() {
         // A fresh game scene.
         _game = game;
         _framesInState = 0;
-        _startedThisScene = false;
-        _restartedThisScene = false;
         _pending = Swipe::None;
     }
     ++_framesInState;
@@ -80,20 +88,32 @@ void Autopilot::Update() {
     Play(*runner, track->CurrentSpeed());
 }
 
-// Until the menus exist the pilot starts and leaves runs through the game manager; the screens
-// replace this with taps on their buttons.
-void Autopilot::DriveMenus(GameManager& game) {
-    if (game.currentGameStatus == GameStatus::pregame && !_startedThisScene && _framesInState >= startDelayFrames) {
-        _startedThisScene = true;
-        game.StartGame();
+// Between runs the pilot taps what a player taps: OK on a popup, play on the menu, next on the
+// end screen, each only once it is the topmost thing under the finger.
+void Autopilot::DriveMenus(const GameManager& game) {
+    if (game.currentGameStatus == GameStatus::running || game.currentGameStatus == GameStatus::paused) {
         _framesInState = 0;
-    } else if (game.currentGameStatus == GameStatus::endgame && !_restartedThisScene) {
-        if (_framesInState < restartDelayFrames) return;
-        _restartedThisScene = true;
-        game.RestartGame();
-    } else if (game.currentGameStatus == GameStatus::running) {
-        _framesInState = 0;
+        return;
     }
+    if (_input == nullptr || _input->hasQueuedGestures()) return;
+    const int delay = game.currentGameStatus == GameStatus::pregame ? startDelayFrames : restartDelayFrames;
+    if (_framesInState < delay) return;
+    for (const std::string_view handler : kMenuHandlers) {
+        if (TapButtonCalling(handler)) {
+            _framesInState = 0;
+            return;
+        }
+    }
+}
+
+bool Autopilot::TapButtonCalling(std::string_view handler) {
+    const engine::UISystem* ui = engine::UISystem::Instance();
+    const engine::Button* button = ui != nullptr ? ui->TappableButtonCalling(handler) : nullptr;
+    if (button == nullptr) return false;
+    const auto* rect = button->gameObject().GetComponent<engine::RectTransform>();
+    _input->QueueTap(kMenuFinger, *ui->ScreenPointOf(*rect));
+    ++_tapsMade;
+    return true;
 }
 
 void Autopilot::Play(const InGameCharacter& runner, float speed) {

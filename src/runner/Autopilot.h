@@ -35,11 +35,12 @@ public:
     float mistakeRate = 0.0f;
     // How far down the track the pilot looks, in units.
     float lookAhead = 24.0f;
-    // Frames of game scene before the pilot starts a run, and after a death before it restarts.
+    // Frames a menu has been up before the pilot taps on it (the menu, and the end of a run).
     int startDelayFrames = 30;
     int restartDelayFrames = 60;
 
     int SwipesMade() const { return _swipesMade; }
+    int TapsMade() const { return _tapsMade; }
 
     // Named strengths for tools: "best" never misreads, "good", "fair" and "weak" react later and
     // err more often. False (nothing changed) for another name.
@@ -61,7 +62,8 @@ private:
         bool jumpable = false;  // low enough to jump
     };
 
-    void DriveMenus(GameManager& game);
+    void DriveMenus(const GameManager& game);
+    bool TapButtonCalling(std::string_view handler);
     void Play(const InGameCharacter& runner, float speed);
     void ScanAhead(const InGameCharacter& runner);
     Swipe Decide(const InGameCharacter& runner, float speed);
@@ -74,8 +76,7 @@ private:
     std::array<Threat, 3> _lanes{};
     engine::Ref<GameManager> _game;
     int _framesInState = 0;
-    bool _startedThisScene = false;
-    bool _restartedThisScene = false;
+    int _tapsMade = 0;
     Swipe _pending = Swipe::None;
     int _pendingFrames = 0;
     int _swipesMade = 0;

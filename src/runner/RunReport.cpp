@@ -13,5 +13,6 @@ std::string RunReport::ToJson() const {
     line["seconds"] = std::round(seconds * 1000.0) / 1000.0;
     line["world"] = world;
     line["tutorial"] = tutorial;
+    line["rank"] = rank;
     return line.dump();
 }

@@ -12,7 +12,9 @@ struct RunReport {
     double seconds = 0.0;
     std::string world;
     bool tutorial = false;
+    // The challenge rank once the end screen has paid any rank-up.
+    int32_t rank = 1;
 
-    // One JSON object on one line: {"score":..,"distance":..,"coins":..,"seconds":..,"world":"..","tutorial":..}.
+    // One JSON object on one line: {"score":..,"distance":..,"coins":..,"seconds":..,"world":"..","tutorial":..,"rank":..}.
     std::string ToJson() const;
 };

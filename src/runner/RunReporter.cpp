@@ -8,10 +8,25 @@
 #include "platform/object/Time.h"
 
 void RunReporter::Update() {
+    if (const GameManager* current = _game.Get(); current != nullptr && _reportPending) FollowEndOfRun(*current);
     GameManager* game = GameManager::Instance();
-    if (game == nullptr || game == _game.Get()) return;
+    if (game == _game.Get()) return;
+    // The finished run's scene is gone.
+    Flush();
     // A fresh game scene: its bus is a new one.
-    Listen(*game);
+    if (game != nullptr) Listen(*game);
+}
+
+void RunReporter::FollowEndOfRun(const GameManager& game) {
+    _pending.score = game.Score();
+    if (const ChallengeManager* challenges = ChallengeManager::Instance()) _pending.rank = challenges->ChallengeRank();
+}
+
+void RunReporter::Flush() {
+    if (!_reportPending) return;
+    _reportPending = false;
+    ++_finishedRuns;
+    RunFinished(_pending);
 }
 
 void RunReporter::Listen(GameManager& game) {
@@ -32,7 +47,10 @@ void RunReporter::StopListening() {
     _listening = false;
 }
 
-void RunReporter::OnDestroy() { StopListening(); }
+void RunReporter::OnDestroy() {
+    StopListening();
+    Flush();
+}
 
 double RunReporter::RunSeconds() const { return _inRun ? engine::Time::time() - _runStartTime : 0.0; }
 
@@ -44,8 +62,8 @@ void RunReporter::OnGameStart() {
 void RunReporter::OnGameEnd() {
     const GameManager* game = _game.Get();
     if (game == nullptr || !_inRun) return;
-    RunReport report;
-    report.score = game->Score();
+    RunReport& report = _pending;
+    report = RunReport{};
     report.distance = game->Distance();
     report.coins = game->CoinCollectedThisRun();
     report.seconds = RunSeconds();
@@ -53,7 +71,7 @@ void RunReporter::OnGameEnd() {
     if (const ChallengeManager* challenges = ChallengeManager::Instance()) {
         report.world = std::string(engine::EnumName(challenges->World()));
     }
+    FollowEndOfRun(*game);
     _inRun = false;
-    ++_finishedRuns;
-    RunFinished(report);
+    _reportPending = true;
 }

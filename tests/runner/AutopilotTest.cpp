@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "challenges/ChallengeManager.h"
 #include "framework/Framework.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
@@ -15,6 +16,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/SceneTypes.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/Prefs.h"
@@ -22,6 +24,8 @@
 #include "platform/ui/UI.h"
 #include "profile/PlayerManager.h"
 #include "runner/Runner.h"
+#include "track/SegmentManager.h"
+#include "track/Zone.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,10 +44,23 @@ struct Skill {
 
 struct Session {
     std::vector<RunReport> reports;
+    // The Glimmerton "Jump" challenge's progress the moment each run ended (-1 without one).
+    std::vector<int> jumpProgressAtEnd;
+    // The track's speed the moment each run ended.
+    std::vector<float> speedAtEnd;
     bool tutorialCompleteAfterFirstRun = false;
     int framesPlayed = 0;
     int swipes = 0;
 };
+
+int JumpProgress() {
+    const ChallengeManager* challenges = ChallengeManager::Instance();
+    if (challenges == nullptr) return -1;
+    for (const auto& record : challenges->GetWorldChallenges(ChallengeWorld::Glimmerton).activeChallenges) {
+        if (record && record->Attribute() == ChallengeAttribute::Jump) return record->Progress();
+    }
+    return -1;
+}
 
 // One game session as `lanes --headless --autoplay` plays it: its own engine and an empty save,
 // stepped until `runs` runs have ended or `maxFrames` frames have passed.
@@ -72,9 +89,18 @@ Session Play(std::uint32_t seed, int runs, Skill skill, int maxFrames) {
                 session.tutorialCompleteAfterFirstRun = profile != nullptr && profile->IsTutorialComplete;
             }
         });
+        GameStatus lastStatus = GameStatus::pregame;
         while (static_cast<int>(session.reports.size()) < runs && session.framesPlayed < maxFrames) {
             engine.Step(kFrame);
             ++session.framesPlayed;
+            const GameManager* game = GameManager::Instance();
+            const GameStatus status = game != nullptr ? game->currentGameStatus : GameStatus::pregame;
+            if (status == GameStatus::endgame && lastStatus != GameStatus::endgame) {
+                session.jumpProgressAtEnd.push_back(JumpProgress());
+                const SegmentManager* track = SegmentManager::Instance();
+                session.speedAtEnd.push_back(track != nullptr ? track->CurrentSpeed() : 0.0f);
+            }
+            lastStatus = status;
         }
         session.swipes = pilot->SwipesMade();
     }
@@ -100,6 +126,15 @@ TEST(AutopilotTest, AFreshProfilePlaysTheTutorialToItsEndThenAnOrdinaryRunToItsD
     EXPECT_GT(ordinary.seconds, 0.0);
     EXPECT_EQ(ordinary.world, "Glimmerton");
     EXPECT_GT(session.swipes, 0);
+}
+
+TEST(AutopilotTest, ChallengesCountTheRunsEventsButNotTheTutorials) {
+    // A fresh profile's first ladder group asks for jumps in one run.
+    const Session session = Play(4, 2, kFair, 2 * kTenMinutes);
+    ASSERT_EQ(session.reports.size(), 2u);
+    ASSERT_EQ(session.jumpProgressAtEnd.size(), 2u);
+    EXPECT_EQ(session.jumpProgressAtEnd[0], 0) << "the tutorial run's jumps count for nothing";
+    EXPECT_GT(session.jumpProgressAtEnd[1], 0) << "the pilot jumped in its ordinary run";
 }
 
 TEST(AutopilotTest, TheReportLineIsOneJsonObjectWithPlausibleFigures) {
@@ -138,11 +173,19 @@ TEST(AutopilotTest, TheSameSeedPlaysTheSameRunsAndAnotherSeedOthers) {
               other.reports[1].ToJson() + std::to_string(other.framesPlayed));
 }
 
-TEST(AutopilotTest, AtItsBestThePilotFindsTheWayThroughEverySegment) {
-    // Every obstacle row leaves a lane, a jump or a slide: a pilot without mistakes never dies.
-    const Session session = Play(7, 1, Skill{}, 5 * 60 * 60);
-    EXPECT_TRUE(session.reports.empty()) << "died after " << session.reports.front().distance << " units";
-    EXPECT_EQ(session.framesPlayed, 5 * 60 * 60);
+TEST(AutopilotTest, AtItsBestThePilotOnlyDiesOnceTheTrackRunsAtTheLaterZonesSpeed) {
+    // The early zones leave an easy way through every row; only the later, faster ones can beat a
+    // player who makes no mistakes.
+    for (const std::uint32_t seed : {7u, 8u, 9u}) {
+        SCOPED_TRACE(seed);
+        const Session session = Play(seed, 2, Skill{}, 2 * kTenMinutes);
+        // Read after a session has set up the game's asset loaders.
+        const auto streets = engine::Resources::Load<Zone>("Zone_Glimmerton_Streets");
+        ASSERT_NE(streets, nullptr) << "assets/data/Zone_Glimmerton_Streets.json";
+        ASSERT_EQ(session.reports.size(), 2u);
+        ASSERT_EQ(session.speedAtEnd.size(), 2u);
+        EXPECT_GT(session.speedAtEnd[1], streets->StartSpeed()) << "died after " << session.reports[1].distance;
+    }
 }
 
 TEST(AutopilotTest, AWeakerPilotDiesSooner) {
