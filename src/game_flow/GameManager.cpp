@@ -19,6 +19,7 @@
 #include "platform/tween/Tweens.h"
 #include "profile/PlayerManager.h"
 #include "profile/SaveManager.h"
+#include "screens/StartScreen.h"
 
 #include <string_view>
 
@@ -55,6 +56,9 @@ void GameManager::DefineProperties(Vellicor::PropertyTable<GameManager>& table) 
 void GameManager::Start() {
     if (TakeSkippingStartScreen()) {
         // The start screen's refresh for the selected character joins this path with the start screen.
+        if (auto* screens = Vellicor::ScreenManager::Instance()) {
+            if (StartScreen* start = screens->GetScreen<StartScreen>()) start->RefreshForSelection();
+        }
         Invoke([this] { StartGame(); }, kAutoStartDelay);
         return;
     }

@@ -1,5 +1,9 @@
 #include "profile/Profile.h"
 
+#include "profile/CharacterSelect.h"
+#include "profile/CharacterUnlockScreen.h"
+#include "profile/LockUntilLevel.h"
+
 #include "challenges/Challenges.h"
 #include "game_flow/GameFlow.h"
 
@@ -11,4 +15,7 @@ void RegisterProfileTypes() {
     CharacterRoster::RegisterType();
     PlayerManager::RegisterType();
     SaveManager::RegisterType();
+    CharacterSelect::RegisterType();
+    CharacterUnlockScreen::RegisterType();
+    LockUntilLevel::RegisterType();
 }

@@ -2,11 +2,10 @@
 
 #include "framework/ScreenManager.h"
 #include "game_flow/GameManager.h"
-#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
-#include "platform/object/TypeRegistry.h"
 #include "runner/InGameCharacter.h"
+#include "screens/StartScreen.h"
 
 #include <cmath>
 #include <numbers>
@@ -93,7 +92,7 @@ void CharacterSwipeManager::Left() {
         if (InGameCharacter* runner = character.Get()) runner->MoveLeft();
     } else if (status == GameStatus::pregame) {
         // The carousel follows the finger: a left swipe brings the next character in from the right.
-        CallStartScreen("ScrollCharactersRight");
+        if (StartScreen* start = VisibleStartScreen()) start->ScrollCharactersRight();
     }
 }
 
@@ -102,7 +101,7 @@ void CharacterSwipeManager::Right() {
     if (status == GameStatus::running) {
         if (InGameCharacter* runner = character.Get()) runner->MoveRight();
     } else if (status == GameStatus::pregame) {
-        CallStartScreen("ScrollCharactersLeft");
+        if (StartScreen* start = VisibleStartScreen()) start->ScrollCharactersLeft();
     }
 }
 
@@ -116,24 +115,9 @@ void CharacterSwipeManager::Down() {
     if (InGameCharacter* runner = character.Get()) runner->Slide();
 }
 
-engine::Component* CharacterSwipeManager::VisibleStartScreen() {
+StartScreen* CharacterSwipeManager::VisibleStartScreen() {
     const Vellicor::ScreenManager* screens = Vellicor::ScreenManager::Instance();
     if (screens == nullptr) return nullptr;
-    Vellicor::Screen* start = screens->GetScreen("StartScreen");
+    StartScreen* start = screens->GetScreen<StartScreen>();
     return start != nullptr && start->isActiveAndEnabled() ? start : nullptr;
-}
-
-void CharacterSwipeManager::CallStartScreen(std::string_view method) {
-    engine::Component* start = VisibleStartScreen();
-    if (start == nullptr) return;
-    // By name through the type table: the start screen belongs to the screens, which build on this.
-    const engine::TypeInfo* type = engine::TypeRegistry::Instance().FindFor(*start);
-    const engine::MethodInfo* call = type != nullptr ? type->FindMethod(method) : nullptr;
-    if (call == nullptr) {
-        engine::Log::Warning("CharacterSwipeManager: the StartScreen on '{}' has no method {} in the type registry; "
-                             "register it with .Method(\"{}\", ...)",
-                             start->name(), method, method);
-        return;
-    }
-    call->call(start, engine::EventArg{});
 }

@@ -8,6 +8,7 @@
 #include "platform/object/Ref.h"
 
 class InGameCharacter;
+class StartScreen;
 
 class CharacterSwipeManager : public engine::Component {
     LANES_COMPONENT(CharacterSwipeManager)
@@ -49,6 +50,5 @@ protected:
 
 private:
     // The start screen when it is showing (active and enabled); nullptr otherwise.
-    static engine::Component* VisibleStartScreen();
-    static void CallStartScreen(std::string_view method);
+    static StartScreen* VisibleStartScreen();
 };

@@ -1,7 +1,9 @@
 #include "RunnerFixture.h"
 
 #include "framework/Framework.h"
-#include "platform/object/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "screens/Screens.h"
+#include "screens/StartScreen.h"
 
 #include <cmath>
 #include <string>
@@ -11,20 +13,6 @@ using engine::Vector2;
 using Lane = CharacterPosition;
 using M = CharacterMotion;
 using Action = HeadlessInput::TouchAction;
-
-namespace swipetest {
-
-// Stands in for the start screen: counts the carousel scrolls.
-class StartScreen : public Vellicor::Screen {
-    LANES_COMPONENT(StartScreen)
-public:
-    void ScrollCharactersLeft() { ++scrolledLeft; }
-    void ScrollCharactersRight() { ++scrolledRight; }
-    int scrolledLeft = 0;
-    int scrolledRight = 0;
-};
-
-}  // namespace swipetest
 
 namespace {
 
@@ -217,12 +205,19 @@ TEST_F(CharacterSwipeManagerTest, ZeroTimeDeltaChangesNothing) {
 
 TEST_F(CharacterSwipeManagerTest, SwipesActOnlyWhileRunningAndTheMenuTakesLeftAndRight) {
     Vellicor::RegisterFrameworkTypes();
-    engine::TypeRegistry::Instance()
-        .Register<swipetest::StartScreen>()
-        .Method("ScrollCharactersLeft", &swipetest::StartScreen::ScrollCharactersLeft)
-        .Method("ScrollCharactersRight", &swipetest::StartScreen::ScrollCharactersRight);
+    RegisterStartScreenTypes();
+    // The start screen's arrows count the carousel scrolls.
     engine::GameObject* screens = engine::GameObject::Create("Screens");
-    auto* start = engine::GameObject::Create("Start", &screens->transform())->AddComponent<swipetest::StartScreen>();
+    engine::GameObject* startObject = engine::GameObject::Create("Start", &screens->transform());
+    auto* start = startObject->AddComponent<StartScreen>();
+    auto* leftArrow = engine::GameObject::Create("Left", &startObject->transform())->AddComponent<engine::Button>();
+    auto* rightArrow = engine::GameObject::Create("Right", &startObject->transform())->AddComponent<engine::Button>();
+    start->_scrollLeftButton = engine::Ref<engine::Button>(leftArrow);
+    start->_scrollRightButton = engine::Ref<engine::Button>(rightArrow);
+    int scrolledLeft = 0;
+    int scrolledRight = 0;
+    const engine::Connection leftClicks = leftArrow->onClick.AddListener([&] { ++scrolledLeft; });
+    const engine::Connection rightClicks = rightArrow->onClick.AddListener([&] { ++scrolledRight; });
     screens->AddComponent<Vellicor::ScreenManager>()->LoadAllScreens();
     Step();
     start->Show();
@@ -240,13 +235,13 @@ TEST_F(CharacterSwipeManagerTest, SwipesActOnlyWhileRunningAndTheMenuTakesLeftAn
         }
         EXPECT_EQ(Observe(*runner), Seen::Nothing);
     }
-    EXPECT_EQ(start->scrolledRight, 1) << "a left swipe brings the next character from the right";
-    EXPECT_EQ(start->scrolledLeft, 1);
+    EXPECT_EQ(scrolledRight, 1) << "a left swipe brings the next character from the right";
+    EXPECT_EQ(scrolledLeft, 1);
 
     start->gameObject().SetActive(false);
     Down();
     Move({kFast, 0});
-    EXPECT_EQ(start->scrolledLeft, 1) << "a hidden start screen is not scrolled";
+    EXPECT_EQ(scrolledLeft, 1) << "a hidden start screen is not scrolled";
 }
 
 }  // namespace
