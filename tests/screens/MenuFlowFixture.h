@@ -1,7 +1,8 @@
 #pragma once
-// MenuFlowFixture: the whole game as the binary starts it, headless, with a save in a folder of
-// its own; a player's finger taps buttons at their screen position through the real touch input
-// and the UI hit test. Frames are stepped at the platform's fixed delta.
+// MenuFlowFixture: the whole game as the binary starts it, headless (or in a window that draws
+// every frame, with `windowed`), with a save in a folder of its own; a player's finger taps buttons
+// at their screen position through the real touch input and the UI hit test. Frames are stepped
+// at the platform's fixed delta.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "profile/PlayerManager.h"
 #include "profile/SaveKeys.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,7 +40,8 @@ protected:
 
     void TearDown() override {
         Quit();
-        std::filesystem::remove_all(dataDir);
+        // LANES_KEEP_TEST_DATA=1 keeps the save and any screenshots to look at.
+        if (std::getenv("LANES_KEEP_TEST_DATA") == nullptr) std::filesystem::remove_all(dataDir);
     }
 
     // Starts the game as `lanes --headless` does; `beforeScene` may seed the save first.
@@ -46,6 +49,9 @@ protected:
         engine::PlatformConfig config;
         config.dataDir = dataDir;
         config.seed = 7;
+        config.headless = !windowed;
+        config.injectableInput = windowed;
+        config.vsync = false;
         platform = std::make_unique<engine::Platform>(config);
         RegisterGameTypes();
         if (beforeScene) {
@@ -65,14 +71,22 @@ protected:
     static void TutorialDone(engine::KeyValueStore& store) { store.SetInt(SaveKeys::PREFS_TUTORIAL_COMPLETE, 1); }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) platform->Step();
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    void Frame() {
+        if (platform->hasWindow()) {
+            platform->StepWindow(platform->config().frameDelta);
+        } else {
+            platform->Step();
+        }
     }
 
     // Steps until `done` holds, at most `limit` frames; false when it never did.
     bool StepUntil(const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            platform->Step();
+            Frame();
         }
         return done();
     }
@@ -108,6 +122,7 @@ protected:
     static ChallengeManager* Challenges() { return ChallengeManager::Instance(); }
     static GameStatus Status() { return Game() != nullptr ? Game()->currentGameStatus : GameStatus::pregame; }
 
+    bool windowed = false;
     std::filesystem::path dataDir;
     std::unique_ptr<engine::Platform> platform;
 };
