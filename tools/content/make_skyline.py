@@ -1,0 +1,26 @@
+#!/usr/bin/env python3
+"""Writes the day and night skylines (assets/prefabs/scenery/Skyline*.json): a sky backdrop and a
+row of building silhouettes far down the track; the night one has lit windows."""
+import json
+import os
+
+# Distances ahead of the runner and the height scale: close enough that the silhouettes rise
+# from the end of the road, far enough to stay behind every segment.
+z_sky, z_b, hs = 200.0, 190.0, 0.5
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "prefabs", "scenery")
+blocks=[(-150,40,55),(-105,30,80),(-70,36,48),(-38,26,95),(-8,34,62),(24,28,110),(55,40,70),(92,32,88),(128,44,58),(165,36,76)]
+def write(fname,sky,bld,lit):
+    kids=[{"name":"Sky","position":[0,60,z_sky],"scale":[800,300,2],
+           "components":[{"type":"MeshRenderer","mesh":"Box","material":sky,"castShadows":False,"receiveShadows":False}]}]
+    for i,(x,w,h) in enumerate(blocks):
+        h=h*hs
+        b={"name":f"Block{i:02d}","position":[x,h/2-10,z_b],"scale":[w,h,6],
+           "components":[{"type":"MeshRenderer","mesh":"Box","material":bld,"castShadows":False,"receiveShadows":False}]}
+        if lit:
+            b["children"]=[{"name":"Windows","position":[0,0.2,-0.51],"scale":[0.5,0.06,0.02],
+                "components":[{"type":"MeshRenderer","mesh":"Box","material":lit,"castShadows":False,"receiveShadows":False}]}]
+        kids.append(b)
+    body='{\n  "name": "%s",\n  "children": [\n    %s\n  ]\n}\n'%(fname, ',\n    '.join(json.dumps(c) for c in kids))
+    open(os.path.join(ROOT, fname + '.json'), 'w').write(body)
+write("SkylineDay","SkyDay","SkylineDay",None)
+write("SkylineNight","SkyNight","SkylineNight","SkylineWindowsNight")
