@@ -18,7 +18,7 @@ void Balloon::OnEnable() {
     ShowModel(true);
     engine::Transform& t = transform();
     t.SetPosition(t.position() + engine::Vector3(0.0f, startYOffset, 0.0f));
-    engine::Tweens::MoveBy(t, engine::Vector3(0.0f, floatAmount, 0.0f), kBobSeconds)
+    engine::Tweens::LocalMoveBy(t, engine::Vector3(0.0f, floatAmount, 0.0f), kBobSeconds)
         .SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);
 }

@@ -43,7 +43,7 @@ void CoinCollectable::ShowShadow(bool visible) const {
 void CoinCollectable::Collected(InGameCharacter& /*character*/) {
     engine::Transform& t = transform();
     engine::Sequence& s = engine::Tweens::Sequence();
-    s.Append(engine::Tweens::MoveBy(t, engine::Vector3(0.0f, 1.0f, 0.0f), 0.2f))
+    s.Append(engine::Tweens::LocalMoveBy(t, engine::Vector3(0.0f, 1.0f, 0.0f), 0.2f))
         .Append(engine::Tweens::Scale(t, 0.0f, 0.2f))
         .InsertCallback(kEffectDelay, [this] {
             if (InstancePool* pool = InstancePool::Instance()) {

@@ -22,10 +22,11 @@ void FloatingPickup::OnEnable() {
     engine::Tweens::LocalRotateBy(t, engine::Vector3(0.0f, kSwayDegrees, 0.0f), kCycleSeconds)
         .SetEase(engine::Ease::InOutQuad)
         .SetLoops(-1, engine::LoopType::Yoyo);
-    // NOTE: the bob belongs to the spawn marker; the pickup never stops it.
+    // NOTE: the bob belongs to the spawn marker; the pickup never stops it. It runs in the marker's
+    // own space, so the pickup rides along with its segment down the track.
     if (engine::Transform* marker = t.parent()) {
         marker->SetPosition(marker->position() + engine::Vector3(0.0f, startYOffset, 0.0f));
-        engine::Tweens::MoveBy(*marker, engine::Vector3(0.0f, floatAmount, 0.0f), kCycleSeconds)
+        engine::Tweens::LocalMoveBy(*marker, engine::Vector3(0.0f, floatAmount, 0.0f), kCycleSeconds)
             .SetEase(engine::Ease::InOutSine)
             .SetLoops(-1, engine::LoopType::Yoyo);
     }

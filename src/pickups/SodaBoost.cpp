@@ -15,7 +15,7 @@ void SodaBoost::Awake() {
 void SodaBoost::OnEnable() {
     if (engine::Transform* marker = transform().parent()) {
         marker->SetPosition(marker->position() + engine::Vector3(0.0f, startYOffset, 0.0f));
-        engine::Tweens::MoveBy(*marker, engine::Vector3(0.0f, floatAmount, 0.0f), kBobSeconds)
+        engine::Tweens::LocalMoveBy(*marker, engine::Vector3(0.0f, floatAmount, 0.0f), kBobSeconds)
             .SetEase(engine::Ease::InOutSine)
             .SetLoops(-1, engine::LoopType::Yoyo);
     }

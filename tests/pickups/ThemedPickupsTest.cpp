@@ -60,6 +60,23 @@ TEST_F(ThemedPickupsTest, FloatingKindsPayTheirBonusOnceAndRestoreOnReturn) {
     }
 }
 
+TEST_F(ThemedPickupsTest, ABobbingPickupRidesAlongWithItsSegment) {
+    // The segment carries the spawn marker down the track; the bob must not hold the pickup in place.
+    engine::GameObject* shadow = nullptr;
+    engine::GameObject* burst = nullptr;
+    Candy* candy = MakeFloating<Candy>({0, 0, 0}, shadow, burst);
+    engine::GameObject* segment = engine::GameObject::Create("Segment");
+    candy->transform().parent()->SetParent(&segment->transform(), true);
+    for (int i = 0; i < 60; ++i) {
+        segment->transform().SetPosition(segment->transform().position() + engine::Vector3(0, 0, -0.25f));
+        Step();
+    }
+    EXPECT_NEAR(candy->transform().position().z, -15.0f, 1e-3f);
+    const float y = candy->transform().position().y;
+    EXPECT_GE(y, 0.5f - 1e-4f) << "raised by its start offset";
+    EXPECT_LE(y, 0.5f + candy->floatAmount + 1e-4f) << "and bobbing above it";
+}
+
 TEST_F(ThemedPickupsTest, BalloonPopsHalfASecondLaterAndWaitsForItsBurst) {
     engine::GameObject* go = engine::GameObject::Create("Balloon");
     go->SetActive(false);
