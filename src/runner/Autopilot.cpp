@@ -12,6 +12,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "pickups/CoinCollectable.h"
+#include "pickups/Collectable.h"
 #include "runner/Blocker.h"
 #include "runner/InGameCharacter.h"
 #include "track/SegmentManager.h"
@@ -19,17 +21,27 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace {
 
 constexpr std::size_t kHitsReserve = 64;
 constexpr std::string_view kObstacleLayer = "Obstacle";
+constexpr std::string_view kPickupLayer = "Pickup";
+// A themed pickup is worth this many coins to the pilot when it picks a lane.
+constexpr float kThemedPickupWeight = 5.0f;
+// The lane ahead must be clear for this long before the pilot drifts towards pickups.
+constexpr float kDriftClearSeconds = 1.2f;
 // The runner's half depth and half width, as its trigger volume has them.
 constexpr float kRunnerHalfDepth = 0.4f;
 constexpr float kRunnerHalfWidth = 0.4f;
 // An obstacle no higher than this is cleared by a jump.
 constexpr float kJumpableTop = 1.3f;
+// A taller front with a deck right behind it, no higher than this, is jumped onto (a van, a bus).
+constexpr float kLandableTop = 2.3f;
+constexpr float kLandingReach = 1.0f;
+constexpr std::string_view kPlatformLayer = "Platform";
 // Seconds before impact at which each answer is given: a lane change needs the longest.
 constexpr float kLaneChangeLead = 0.6f;
 constexpr float kJumpLead = 0.45f;
@@ -62,6 +74,9 @@ void Autopilot::Start() {
     } else {
         _obstacleMask = 1u << layer;
     }
+    if (const int pickups = engine::LayerMask::NameToLayer(kPickupLayer); pickups >= 0) _pickupMask = 1u << pickups;
+    if (const int decks = engine::LayerMask::NameToLayer(kPlatformLayer); decks >= 0) _platformMask = 1u << decks;
+    _decks.reserve(kHitsReserve);
     if (_input == nullptr) {
         if (const engine::InputSystem* system = engine::InputSystem::Instance()) _input = system->headless();
     }
@@ -150,6 +165,7 @@ void Autopilot::ScanAhead(const InGameCharacter& runner) {
     const engine::Vector3 body = runner.transform().position();
     const float half = lookAhead * 0.5f;
     const engine::Vector3 centre(0.0f, 1.0f, body.z + half);
+    CollectDecks(centre, half + 3.0f);
     engine::Physics::OverlapSphere(centre, half + 3.0f, _obstacleMask, _hits, engine::QueryTriggerInteraction::Collide);
     const float front = body.z + kRunnerHalfDepth;
     for (const engine::Collider* hit : _hits) {
@@ -168,7 +184,7 @@ void Autopilot::ScanAhead(const InGameCharacter& runner) {
             threat.present = true;
             threat.distance = distance;
             threat.slide = blocker->Type() == BlockerType::slide;
-            threat.jumpable = hi.y <= kJumpableTop;
+            threat.jumpable = hi.y <= kJumpableTop || LandableBehind(lo, hi);
         }
     }
 }
@@ -176,25 +192,86 @@ void Autopilot::ScanAhead(const InGameCharacter& runner) {
 Autopilot::Swipe Autopilot::Decide(const InGameCharacter& runner, float speed) {
     const int lane = LaneIndex(runner.targetPosition);
     const Threat& threat = _lanes[static_cast<std::size_t>(lane)];
-    if (!threat.present) return Swipe::None;
-    const float seconds = threat.distance / std::max(speed, 0.1f);
-    if (seconds > kLaneChangeLead) return Swipe::None;
+    const float seconds =
+        threat.present ? threat.distance / std::max(speed, 0.1f) : std::numeric_limits<float>::infinity();
+    if (seconds > kLaneChangeLead) return seconds > kDriftClearSeconds ? Drift(runner, lane, speed) : Swipe::None;
     // Mid-change: let the runner arrive before the next stroke, unless the obstacle is upon it.
     if (runner.currentPosition != runner.targetPosition && seconds > kJumpLead) return Swipe::None;
+    const CharacterMotion motion = runner.CurrentMotion();
+    // Like most players, it jumps what can be jumped rather than leaving its lane.
+    const bool grounded = motion == CharacterMotion::running || motion == CharacterMotion::sliding;
+    if (threat.jumpable && !threat.slide && grounded) return seconds > kJumpLead ? Swipe::None : Swipe::Up;
     const Swipe dodge = Dodge(lane, threat);
     if (dodge != Swipe::None) return dodge;
-    const CharacterMotion motion = runner.CurrentMotion();
     if (threat.slide) {
         if (motion == CharacterMotion::sliding || seconds > kSlideLead) return Swipe::None;
         return Swipe::Down;
     }
     if (threat.jumpable) {
-        const bool grounded = motion == CharacterMotion::running || motion == CharacterMotion::sliding;
         if (!grounded || seconds > kJumpLead) return Swipe::None;
         return Swipe::Up;
     }
     // A wall with no free lane beside it: no stroke saves the runner.
     return Swipe::None;
+}
+
+void Autopilot::CollectDecks(const engine::Vector3& centre, float radius) {
+    _decks.clear();
+    if (_platformMask == 0) return;
+    engine::Physics::OverlapSphere(centre, radius, _platformMask, _hits, engine::QueryTriggerInteraction::Collide);
+    for (const engine::Collider* hit : _hits) {
+        if (hit->isActiveAndEnabled()) _decks.push_back({hit->boundsMin(), hit->boundsMax()});
+    }
+}
+
+// The same reading of a vehicle as the content check's: a front low enough to land on, with a deck
+// in its lane starting right at it.
+bool Autopilot::LandableBehind(const engine::Vector3& lo, const engine::Vector3& hi) const {
+    if (hi.y > kLandableTop) return false;
+    return std::any_of(_decks.begin(), _decks.end(), [&](const Deck& deck) {
+        const bool sameLane = deck.hi.x > lo.x && deck.lo.x < hi.x;
+        return sameLane && deck.hi.y >= hi.y - 0.05f && deck.hi.y <= kLandableTop &&
+               deck.lo.z >= lo.z - kLandingReach && deck.lo.z <= hi.z + kLandingReach;
+    });
+}
+
+// With the way ahead clear, one lane towards the richer neighbour, if nothing blocks it soon.
+Autopilot::Swipe Autopilot::Drift(const InGameCharacter& runner, int lane, float speed) {
+    if (runner.currentPosition != runner.targetPosition || _pickupMask == 0) return Swipe::None;
+    ScanPickups(runner);
+    const auto clear = [&](int other) {
+        const Threat& there = _lanes[static_cast<std::size_t>(other)];
+        return !there.present || there.distance / std::max(speed, 0.1f) > kDriftClearSeconds;
+    };
+    const float here = _pickupValue[static_cast<std::size_t>(lane)];
+    float best = here;
+    Swipe choice = Swipe::None;
+    for (const int other : {lane - 1, lane + 1}) {
+        if (other < 0 || other > 2 || !clear(other)) continue;
+        const float value = _pickupValue[static_cast<std::size_t>(other)];
+        if (value > best) {
+            best = value;
+            choice = other < lane ? Swipe::Left : Swipe::Right;
+        }
+    }
+    return choice;
+}
+
+void Autopilot::ScanPickups(const InGameCharacter& runner) {
+    _pickupValue.fill(0.0f);
+    const engine::Vector3 body = runner.transform().position();
+    const float half = lookAhead * 0.5f;
+    engine::Physics::OverlapSphere(engine::Vector3(0.0f, 1.0f, body.z + half), half + 3.0f, _pickupMask, _hits,
+                                   engine::QueryTriggerInteraction::Collide);
+    for (const engine::Collider* hit : _hits) {
+        const Collectable* pickup = hit->gameObject().GetComponent<Collectable>();
+        if (pickup == nullptr || !hit->isActiveAndEnabled()) continue;
+        const engine::Vector3 at = hit->transform().position();
+        if (at.z < body.z || at.z - body.z > lookAhead) continue;
+        const int nearest = at.x < -1.0f ? 0 : (at.x > 1.0f ? 2 : 1);
+        const bool coin = hit->gameObject().GetComponent<CoinCollectable>() != nullptr;
+        _pickupValue[static_cast<std::size_t>(nearest)] += coin ? 1.0f : kThemedPickupWeight;
+    }
 }
 
 Autopilot::Swipe Autopilot::Dodge(int lane, const Threat& threat) {

@@ -68,6 +68,10 @@ private:
     void ScanAhead(const InGameCharacter& runner);
     Swipe Decide(const InGameCharacter& runner, float speed);
     Swipe Dodge(int lane, const Threat& threat);
+    Swipe Drift(const InGameCharacter& runner, int lane, float speed);
+    void ScanPickups(const InGameCharacter& runner);
+    void CollectDecks(const engine::Vector3& centre, float radius);
+    bool LandableBehind(const engine::Vector3& lo, const engine::Vector3& hi) const;
     void Perform(Swipe swipe);
 
     engine::HeadlessInput* _input = nullptr;
@@ -82,4 +86,14 @@ private:
     int _swipesMade = 0;
     double _blindUntil = 0.0;
     std::uint32_t _obstacleMask = 0;
+    std::uint32_t _pickupMask = 0;
+    std::uint32_t _platformMask = 0;
+    // The tops one can land on ahead (vehicle decks, raised ground), as boxes.
+    struct Deck {
+        engine::Vector3 lo{0.0f};
+        engine::Vector3 hi{0.0f};
+    };
+    std::vector<Deck> _decks;
+    // What each lane holds ahead: coins count 1, themed pickups more.
+    std::array<float, 3> _pickupValue{};
 };
