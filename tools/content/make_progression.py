@@ -26,7 +26,7 @@ SEED = 20240611
 GENERIC = {
     "Distance": ("Run {target}m in one run", "Run {target}m in total", 500, 2500, 0.12),
     "Score": ("Score {target} points in one run", "Score {target} points in total", 1000, 5000, 0.15),
-    "Jump": ("Jump {target} times in one run", "Jump {target} times", 10, 40, 0.10),
+    "Jump": ("Jump {target} times in one run", "Jump {target} times", 6, 40, 0.10),
     "Boost": ("Grab {target} soda boosts in one run", "Grab {target} soda boosts", 1, 4, 0.06),
     "SlideUnderObstacle": ("Slide under {target} barriers in one run", "Slide under {target} barriers", 3, 15, 0.10),
     "DistanceRaisedGround": ("Run {target}m on raised ground in one run", "Run {target}m on raised ground in total",
@@ -43,7 +43,7 @@ WORLD = {
         "JumpOntoBus": ("Land on {target} buses in one run", "Land on {target} buses", 2, 8, 0.08),
         "JumpOntoShoppingTrolley": ("Jump onto {target} shopping trolleys in one run",
                                     "Jump onto {target} shopping trolleys", 2, 8, 0.08),
-        "CollectCandy": ("Collect {target} candies in one run", "Collect {target} candies", 10, 50, 0.12),
+        "CollectCandy": ("Collect {target} candies in one run", "Collect {target} candies", 5, 50, 0.12),
         "CollectBalloon": ("Pop {target} balloons in one run", "Pop {target} balloons", 5, 25, 0.10),
         "CollectLeafPile": ("Dive through {target} leaf piles in one run", "Dive through {target} leaf piles",
                             3, 15, 0.10),

@@ -332,6 +332,9 @@ def coins(lane, z0, count, step=3.0, y=0.5, arc=0.0):
         lift = arc * 4 * t * (1 - t)
         out.append(node(f"Coin{i}", [lane_x(lane), round(y + lift, 2), z0 + i * step],
                         components=[{"type": "CoinSpawner"}]))
+    # Half the time a candy waits at the end of the line: the reward for following it.
+    out.append(node("Candy", [lane_x(lane), round(y + 0.3, 2), z0 + count * step],
+                    components=[{"type": "CandySpawner", "spawnChance": 0.5}]))
     return node(f"Coins_{lane}{z0}", children=out)
 
 
