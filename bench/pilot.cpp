@@ -82,16 +82,19 @@ void PilotRun(benchmark::State& state) {
     std::int64_t segmentFrames = 0;
     double gameSeconds = 0.0;
     bool runOver = false;
-    const auto start = std::chrono::steady_clock::now();
+    double runWall = 0.0;
     for (auto _ : state) {
         const std::uint64_t before = TotalAllocations();
         const int segmentsBefore = segments.added;
+        const auto frameStart = std::chrono::steady_clock::now();
         session.platform->Step();
+        const auto frameEnd = std::chrono::steady_clock::now();
         const std::uint64_t made = TotalAllocations() - before;
         // Only the first run counts: the next scene has an event bus of its own.
         runOver = runOver || !session.Running();
         if (runOver) continue;
         gameSeconds += kFrame;
+        runWall += std::chrono::duration<double>(frameEnd - frameStart).count();
         // A frame that laid a segment builds and pools objects: not a steady frame.
         if (segments.added != segmentsBefore) {
             ++segmentFrames;
@@ -100,9 +103,9 @@ void PilotRun(benchmark::State& state) {
             ++countedFrames;
         }
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EventManager::StopListening(Events::SegmentAdded, EventHandler::Bind(&segments, &SegmentCounter::OnSegmentAdded));
-    state.counters["x_real_time"] = wall > 0.0 ? gameSeconds / wall : 0.0;
+    state.counters["x_real_time"] = runWall > 0.0 ? gameSeconds / runWall : 0.0;
+    state.counters["run_seconds"] = gameSeconds;
     state.counters["allocs_per_steady_frame"] =
         countedFrames > 0 ? static_cast<double>(allocations) / static_cast<double>(countedFrames) : 0.0;
     state.counters["segment_frames_pct"] =
