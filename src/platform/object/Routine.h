@@ -3,6 +3,7 @@
 // the frame, the next frame, a condition or another routine).
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -22,9 +23,20 @@ struct RoutineWait {
     RoutineId child = 0;
 };
 
+namespace detail {
+// Coroutine frames come from free lists by size class and go back to them, so a routine started
+// in a steady frame (a slide, a pause) reuses the frame of one that has ended.
+// NOTE: main thread only, like every routine; the lists never give memory back.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
+
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineFrame(frame, size); }
+
         RoutineWait wait;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

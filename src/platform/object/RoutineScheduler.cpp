@@ -6,8 +6,57 @@
 #include "platform/object/Time.h"
 
 #include <algorithm>
+#include <array>
+#include <new>
 
 namespace engine {
+
+namespace detail {
+namespace {
+
+constexpr std::size_t kFrameGrain = 64;
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every frame is its own allocation, so a use after the end is caught.
+constexpr std::size_t kPooledClasses = 0;
+#else
+constexpr std::size_t kPooledClasses = 32;  // frames up to 2 KiB are pooled
+#endif
+
+struct FreeFrame {
+    FreeFrame* next = nullptr;
+};
+
+std::array<FreeFrame*, kPooledClasses + 1>& FreeLists() {
+    static std::array<FreeFrame*, kPooledClasses + 1> lists{};
+    return lists;
+}
+
+std::size_t SizeClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+
+}  // namespace
+
+void* AllocateRoutineFrame(std::size_t size) {
+    const std::size_t cls = SizeClass(size);
+    if (cls == 0 || cls > kPooledClasses) return ::operator new(size);
+    FreeFrame*& head = FreeLists()[cls - 1];
+    if (FreeFrame* frame = head) {
+        head = frame->next;
+        return frame;
+    }
+    return ::operator new(cls * kFrameGrain);
+}
+
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
+    const std::size_t cls = SizeClass(size);
+    if (cls == 0 || cls > kPooledClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    FreeFrame*& head = FreeLists()[cls - 1];
+    head = new (frame) FreeFrame{head};
+}
+
+}  // namespace detail
 
 void Routine::promise_type::unhandled_exception() {
     Log::Error("a routine threw an exception and was stopped; routines must not throw");

@@ -4,6 +4,7 @@
 #include "platform/object/Engine.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Time.h"
+#include "support/AllocationCounter.h"
 
 #include <string>
 #include <vector>
@@ -164,4 +165,22 @@ TEST_F(RoutineTest, WaitUntilPollsEachFrame) {
     ready = true;
     engine.Step(0.01f);
     EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(RoutineTest, ARoutineStartedInASteadyFrameReusesAnEndedOnesMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitizer builds give every routine frame its own allocation";
+#endif
+    Host* host = MakeHost();
+    // The first slide of a run: its frame and the scheduler's slot are made once.
+    host->StartRoutine(WaitThenNote(log, 0.1, TimeMode::Scaled));
+    engine.StepFrames(10, 1.0f / 60);
+    log.reserve(64);
+    const AllocationCounter allocations;
+    for (int i = 0; i < 20; ++i) {
+        host->StartRoutine(WaitThenNote(log, 0.1, TimeMode::Scaled));
+        engine.StepFrames(10, 1.0f / 60);
+    }
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(log.size(), 42u) << "every routine ran to its end";
 }
