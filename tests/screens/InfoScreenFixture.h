@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScreenTestTypes.h"
 #include "challenges/ChallengeManager.h"
 #include "framework/Framework.h"
 #include "framework/SoundManager.h"
@@ -118,14 +119,7 @@ protected:
     }
 
     static void RegisterTypes() {
-        engine::RegisterSceneTypes();
-        engine::RegisterAnimationTypes();
-        engine::RegisterAudioTypes();
-        engine::RegisterInputTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterUITypes();
-        engine::LoadProjectSettings();
-        RegisterGameTypes();
+        RegisterScreenTestTypes();
     }
 
     void Frame(int count = 1) { app->StepFrames(count, kFrame); }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScreenTestTypes.h"
 #include "challenges/Challenges.h"
 #include "framework/Framework.h"
 #include "game_flow/GameFlow.h"
@@ -90,14 +91,7 @@ protected:
     }
 
     static void RegisterTypes() {
-        engine::RegisterSceneTypes();
-        engine::RegisterAnimationTypes();
-        engine::RegisterAudioTypes();
-        engine::RegisterInputTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterUITypes();
-        engine::LoadProjectSettings();
-        RegisterGameTypes();
+        RegisterScreenTestTypes();
     }
 
     void BuildManagers() {

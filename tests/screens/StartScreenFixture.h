@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScreenTestTypes.h"
 #include "challenges/Challenge.h"
 #include "challenges/ChallengeManager.h"
 #include "challenges/ChallengeRankGroup.h"
@@ -83,14 +84,7 @@ protected:
         engine.AddSystem<engine::TweenManager>(engine::SystemOrder::Tweens);
         engine.AddSystem<engine::AnimationSystem>(engine::SystemOrder::Animation);
         ui = &engine.AddSystem<engine::UISystem>(engine::SystemOrder::UI);
-        engine::RegisterSceneTypes();
-        engine::RegisterAnimationTypes();
-        engine::RegisterAudioTypes();
-        engine::RegisterInputTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterUITypes();
-        engine::LoadProjectSettings();
-        RegisterGameTypes();
+        RegisterScreenTestTypes();
         PlayerManager::ReadOwnedCharacters();
     }
 
