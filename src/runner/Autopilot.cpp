@@ -1,5 +1,7 @@
 #include "runner/Autopilot.h"
 
+#include "challenges/ChallengeManager.h"
+#include "challenges/ChallengeTrigger.h"
 #include "game_flow/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/input/HeadlessInput.h"
@@ -31,6 +33,8 @@ constexpr std::string_view kObstacleLayer = "Obstacle";
 constexpr std::string_view kPickupLayer = "Pickup";
 // A themed pickup is worth this many coins to the pilot when it picks a lane.
 constexpr float kThemedPickupWeight = 5.0f;
+// A track piece that counts for a challenge still to finish is worth this much: players go for them.
+constexpr float kWantedPieceWeight = 12.0f;
 // The lane ahead must be clear for this long before the pilot drifts towards pickups.
 constexpr float kDriftClearSeconds = 1.2f;
 // The runner's half depth and half width, as its trigger volume has them.
@@ -46,6 +50,7 @@ constexpr std::string_view kPlatformLayer = "Platform";
 constexpr float kLaneChangeLead = 0.6f;
 constexpr float kJumpLead = 0.45f;
 constexpr float kSlideLead = 0.45f;
+constexpr float kLandOnLead = 0.2f;
 // A neighbour lane is taken only when its own obstacle is this much further away.
 constexpr float kSafeMargin = 4.0f;
 // The stroke: this many pixels over this many frames (fast enough at any phone density).
@@ -166,6 +171,7 @@ void Autopilot::ScanAhead(const InGameCharacter& runner) {
     const float half = lookAhead * 0.5f;
     const engine::Vector3 centre(0.0f, 1.0f, body.z + half);
     CollectDecks(centre, half + 3.0f);
+    ScanWantedPieces(body, centre, half + 3.0f);
     engine::Physics::OverlapSphere(centre, half + 3.0f, _obstacleMask, _hits, engine::QueryTriggerInteraction::Collide);
     const float front = body.z + kRunnerHalfDepth;
     for (const engine::Collider* hit : _hits) {
@@ -200,7 +206,11 @@ Autopilot::Swipe Autopilot::Decide(const InGameCharacter& runner, float speed) {
     const CharacterMotion motion = runner.CurrentMotion();
     // Like most players, it jumps what can be jumped rather than leaving its lane.
     const bool grounded = motion == CharacterMotion::running || motion == CharacterMotion::sliding;
-    if (threat.jumpable && !threat.slide && grounded) return seconds > kJumpLead ? Swipe::None : Swipe::Up;
+    if (threat.jumpable && !threat.slide && grounded) {
+        // Landing on a piece a challenge asks for wants a later, lower jump than clearing it.
+        const bool landOn = _wantedDistance[static_cast<std::size_t>(lane)] < threat.distance + kRunnerHalfDepth + 3.0f;
+        return seconds > (landOn ? kLandOnLead : kJumpLead) ? Swipe::None : Swipe::Up;
+    }
     const Swipe dodge = Dodge(lane, threat);
     if (dodge != Swipe::None) return dodge;
     if (threat.slide) {
@@ -243,12 +253,12 @@ Autopilot::Swipe Autopilot::Drift(const InGameCharacter& runner, int lane, float
         const Threat& there = _lanes[static_cast<std::size_t>(other)];
         return !there.present || there.distance / std::max(speed, 0.1f) > kDriftClearSeconds;
     };
-    const float here = _pickupValue[static_cast<std::size_t>(lane)];
+    const float here = _pickupValue[static_cast<std::size_t>(lane)] + WantedValue(lane);
     float best = here;
     Swipe choice = Swipe::None;
     for (const int other : {lane - 1, lane + 1}) {
         if (other < 0 || other > 2 || !clear(other)) continue;
-        const float value = _pickupValue[static_cast<std::size_t>(other)];
+        const float value = _pickupValue[static_cast<std::size_t>(other)] + WantedValue(other);
         if (value > best) {
             best = value;
             choice = other < lane ? Swipe::Left : Swipe::Right;
@@ -272,6 +282,35 @@ void Autopilot::ScanPickups(const InGameCharacter& runner) {
         const bool coin = hit->gameObject().GetComponent<CoinCollectable>() != nullptr;
         _pickupValue[static_cast<std::size_t>(nearest)] += coin ? 1.0f : kThemedPickupWeight;
     }
+}
+
+// The challenge volumes ahead (a trolley's basket, a van's roof) that count for an unfinished
+// challenge of the current world.
+void Autopilot::ScanWantedPieces(const engine::Vector3& body, const engine::Vector3& centre, float radius) {
+    _wantedDistance.fill(std::numeric_limits<float>::infinity());
+    const ChallengeManager* challenges = ChallengeManager::Instance();
+    if (challenges == nullptr) return;
+    const auto wanted = [&](ChallengeAttribute attribute) {
+        for (const auto& record : challenges->CurrentWorld().activeChallenges) {
+            if (record && !record->IsComplete() && record->Attribute() == attribute) return true;
+        }
+        return false;
+    };
+    engine::Physics::OverlapSphere(centre, radius, ~(_obstacleMask | _pickupMask | _platformMask), _hits,
+                                   engine::QueryTriggerInteraction::Collide);
+    for (const engine::Collider* hit : _hits) {
+        const ChallengeTrigger* piece = hit->gameObject().GetComponent<ChallengeTrigger>();
+        if (piece == nullptr || !piece->isEnabled() || !hit->isActiveAndEnabled()) continue;
+        const std::optional<ChallengeAttribute> attribute = ChallengeTrigger::AttributeFor(piece->triggerType());
+        const engine::Vector3 at = hit->transform().position();
+        if (!attribute || !wanted(*attribute) || at.z < body.z || at.z - body.z > lookAhead) continue;
+        float& nearest = _wantedDistance[static_cast<std::size_t>(at.x < -1.0f ? 0 : (at.x > 1.0f ? 2 : 1))];
+        nearest = std::min(nearest, at.z - body.z);
+    }
+}
+
+float Autopilot::WantedValue(int lane) const {
+    return std::isfinite(_wantedDistance[static_cast<std::size_t>(lane)]) ? kWantedPieceWeight : 0.0f;
 }
 
 Autopilot::Swipe Autopilot::Dodge(int lane, const Threat& threat) {

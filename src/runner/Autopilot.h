@@ -70,6 +70,8 @@ private:
     Swipe Dodge(int lane, const Threat& threat);
     Swipe Drift(const InGameCharacter& runner, int lane, float speed);
     void ScanPickups(const InGameCharacter& runner);
+    void ScanWantedPieces(const engine::Vector3& body, const engine::Vector3& centre, float radius);
+    float WantedValue(int lane) const;
     void CollectDecks(const engine::Vector3& centre, float radius);
     bool LandableBehind(const engine::Vector3& lo, const engine::Vector3& hi) const;
     void Perform(Swipe swipe);
@@ -96,4 +98,6 @@ private:
     std::vector<Deck> _decks;
     // What each lane holds ahead: coins count 1, themed pickups more.
     std::array<float, 3> _pickupValue{};
+    // How far ahead, per lane, the nearest piece lies that counts for an unfinished challenge.
+    std::array<float, 3> _wantedDistance{};
 };
