@@ -296,6 +296,13 @@ void Autopilot::ScanWantedPieces(const engine::Vector3& body, const engine::Vect
         }
         return false;
     };
+    // Most of the time no unfinished challenge asks for a piece: no need to look for one.
+    bool anyWanted = false;
+    for (int type = 1; type <= static_cast<int>(ChallengeTrigger::TriggerType::PartyBanner) && !anyWanted; ++type) {
+        const auto attribute = ChallengeTrigger::AttributeFor(static_cast<ChallengeTrigger::TriggerType>(type));
+        anyWanted = attribute && wanted(*attribute);
+    }
+    if (!anyWanted) return;
     engine::Physics::OverlapSphere(centre, radius, ~(_obstacleMask | _pickupMask | _platformMask), _hits,
                                    engine::QueryTriggerInteraction::Collide);
     for (const engine::Collider* hit : _hits) {
