@@ -86,7 +86,13 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
     engine_.AddSystem<AudioSystem>(SystemOrder::Audio, std::move(audio));
     engine_.AddSystem<UISystem>(SystemOrder::UI);
     engine_.AddSystem<RenderWorld>(SystemOrder::Render);
-    if (window_) renderer_ = &engine_.AddSystem<GlesRenderer>(SystemOrder::Render);
+    if (window_) {
+        renderer_ = &engine_.AddSystem<GlesRenderer>(SystemOrder::Render);
+        contextReplaced_ = window_->contextReplaced().Connect([this] {
+            renderer_->OnContextLost();
+            renderer_->OnContextRestored();
+        });
+    }
 }
 
 void Platform::OpenWindow() {

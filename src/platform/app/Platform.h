@@ -2,6 +2,7 @@
 // Platform: starts the engine with every service the game calls — back ends chosen for a window or
 // for a headless run — registers every engine type and opens the save store.
 
+#include "platform/core/Signal.h"
 #include "platform/object/Engine.h"
 
 #include <cstdint>
@@ -69,6 +70,8 @@ private:
     Engine engine_;
     HeadlessInput* headlessInput_ = nullptr;
     GlesRenderer* renderer_ = nullptr;
+    // The renderer sends everything again when the window's GL context is replaced.
+    Connection contextReplaced_;
 };
 
 // Every engine module's types and asset loaders. Idempotent.

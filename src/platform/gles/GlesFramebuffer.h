@@ -19,7 +19,14 @@ public:
     int height() const { return height_; }
     GLuint handle() const { return fbo_; }
 
+    // Forgets the names without deleting them: the context that made them is gone.
+    void Forget();
+    // Makes the target again, same size, in the current context (its pixels are not kept).
+    void Restore() { Create(); }
+
 private:
+    void Create();
+
     int width_ = 0;
     int height_ = 0;
     GLuint fbo_ = 0;

@@ -63,6 +63,32 @@ void GlesRenderer::SetTarget(GlesFramebuffer* target) {
     if (target) SetSurfaceSize(target->width(), target->height());
 }
 
+void GlesRenderer::OnContextLost() {
+    if (lost_) return;
+    lost_ = true;
+    textures_->Forget();
+    world_->Forget();
+    ui_->Forget();
+    if (target_) target_->Forget();
+    Log::Info("renderer: the GL context was lost; drawing stops until it is back");
+}
+
+void GlesRenderer::OnContextRestored() {
+    if (!lost_) return;  // NOTE: building again over live names would leak every object
+    lost_ = false;
+    if (target_) target_->Restore();
+    const int uploadsBefore = textures_->uploads();
+    textures_->Restore();
+    const bool worldOk = world_->Restore();
+    const bool uiOk = ui_->Restore();
+    ready_ = worldOk && uiOk;
+    if (!ready_) {
+        Log::Error("renderer: the GL ES 3.0 programs did not build again in the new context; nothing will be drawn");
+        return;
+    }
+    Log::Info("renderer: the GL context is back; {} sprite pictures sent again", textures_->uploads() - uploadsBefore);
+}
+
 void GlesRenderer::BindTarget() const { glBindFramebuffer(GL_FRAMEBUFFER, target_ ? target_->handle() : 0); }
 
 int GlesRenderer::DrawCamera(const Camera& camera) {
@@ -79,7 +105,10 @@ int GlesRenderer::DrawCamera(const Camera& camera) {
 }
 
 void GlesRenderer::OnRender() {
-    if (!ready_) return;
+    if (!ready_ || lost_) {
+        drawCalls_ = 0;
+        return;
+    }
     BindTarget();
     glViewport(0, 0, width_, height_);
     drawCalls_ = 0;

@@ -24,8 +24,9 @@ class GlesRenderer final : public EngineSystem {
 public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-    // NOTE: needs the GL ES context current on this thread for its whole life. Without the font
-    // the renderer still draws everything but text (one error says so).
+    // NOTE: needs a GL ES context current on this thread for its whole life; when the context is
+    // replaced, OnContextLost and OnContextRestored must hear of it before the next frame.
+    // Without the font the renderer still draws everything but text (one error says so).
     explicit GlesRenderer(const std::filesystem::path& font = kDefaultFont);
     ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
@@ -50,15 +51,22 @@ public:
     int drawCalls() const { return drawCalls_; }
     // The current target's pixels, RGBA rows top to bottom; read before the window swaps.
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
-    // Sprite pictures sent to the GPU so far; each texture is sent once and kept.
+    // Sprite pictures sent to the GPU so far; each texture is sent once per context and kept.
     int spriteTextureUploads() const;
+
+    // The GL context is gone (phones drop it in the background): forgets every GL name held here,
+    // the target's included, without deleting any, and draws nothing until restored.
+    void OnContextLost();
+    // A new context is current: builds the programs and buffers again (and the target) and sends
+    // every mesh, sprite picture and glyph again from what the caches keep. Only after a loss.
+    void OnContextRestored();
+    bool contextLost() const { return lost_; }
 
 private:
     void BindTarget() const;
     int DrawCamera(const Camera& camera);
 
-    // NOTE: declared before the passes, which hold a reference to it. The GL textures live as long
-    // as this renderer: after a lost context a new renderer loads every picture again.
+    // NOTE: declared before the passes, which hold a reference to it.
     std::unique_ptr<detail::SpriteTextures> textures_;
     std::unique_ptr<detail::WorldPass> world_;
     std::unique_ptr<detail::UIPass> ui_;
@@ -69,6 +77,7 @@ private:
     int drawCalls_ = 0;
     int frames_ = 0;
     bool ready_ = false;
+    bool lost_ = false;
 };
 
 }  // namespace engine

@@ -54,7 +54,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config) {
     return std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {
+SdlWindow::SdlWindow(SDL_Window* window, void* context)
+    : window_(window), context_(context), mainThread_(SDL_ThreadID()) {
     // NOTE: a watch sees every event as SDL queues it and leaves it in the queue, so the input
     // back end still polls all of them.
     SDL_AddEventWatch(&SdlWindow::WatchEvent, this);
@@ -68,12 +69,45 @@ SdlWindow::~SdlWindow() {
 }
 
 int SdlWindow::WatchEvent(void* self, SDL_Event* event) {
-    const auto* window = static_cast<const SdlWindow*>(self);
+    auto* window = static_cast<SdlWindow*>(self);
+    if (event->type == SDL_RENDER_DEVICE_RESET) {
+        window->OnDeviceReset();
+        return 0;
+    }
     if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(window->window_)) return 0;
     if (!Engine::Exists()) return 0;
     if (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::Current().SetApplicationPaused(true);
     if (event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::Current().SetApplicationPaused(false);
     return 0;
+}
+
+// SDL on Android, back from the background, makes the old context current again; when that
+// fails it makes a new one, makes it current and then raises this event from the thread that
+// pumps events. NOTE: SDL raises it for its own 2D renderer too, hence the check that the
+// current context really is another one.
+void SdlWindow::OnDeviceReset() {
+    if (SDL_ThreadID() != mainThread_) return;
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (!current || current == context_) return;
+    context_ = current;
+    Log::Info("window: the GL context was lost and a new one is current");
+    contextReplaced_();
+}
+
+bool SdlWindow::ReplaceContext() {
+    // NOTE: the new context is made before the old one goes, so the two never share an address.
+    SDL_GLContext fresh = SDL_GL_CreateContext(window_);
+    if (!fresh) {
+        Log::Error("window: no new OpenGL ES 3.0 context can be made ({}); the old one stays", SDL_GetError());
+        SDL_GL_MakeCurrent(window_, context_);  // a failed attempt may have left none current
+        return false;
+    }
+    SDL_GL_DeleteContext(context_);
+    SDL_GL_MakeCurrent(window_, fresh);
+    SDL_Event event{};
+    event.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&event);
+    return true;
 }
 
 int SdlWindow::drawableWidth() const {

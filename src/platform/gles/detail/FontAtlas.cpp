@@ -29,7 +29,7 @@ FontAtlas::~FontAtlas() {
     if (texture_ != 0) glDeleteTextures(1, &texture_);
 }
 
-bool FontAtlas::Load(const std::filesystem::path& font) {
+void FontAtlas::CreateTexture() {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -38,9 +38,13 @@ bool FontAtlas::Load(const std::filesystem::path& font) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     dirtyBottom_ = 0;
     dirtyTop_ = kAtlasSize;
+}
 
+bool FontAtlas::Load(const std::filesystem::path& font) {
+    CreateTexture();
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         Log::Error("renderer: FreeType does not start; labels draw no text");

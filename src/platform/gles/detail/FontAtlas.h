@@ -44,8 +44,13 @@ public:
     // Sends glyphs added since the last call to the texture.
     void Upload();
     GLuint texture() const { return texture_; }
+    // Forgets the texture's name without deleting it (the context that made it is gone).
+    void Forget() { texture_ = 0; }
+    // Makes the texture again in the current context from the glyphs kept here.
+    void Restore() { CreateTexture(); }
 
 private:
+    void CreateTexture();
     bool Place(int w, int h, int& x, int& y);
 
     void* library_ = nullptr;  // FT_Library

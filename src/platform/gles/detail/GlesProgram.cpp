@@ -61,6 +61,11 @@ bool GlesProgram::Build(std::string_view name, const char* vertex, const char* f
     return true;
 }
 
+void GlesProgram::Forget() {
+    program_ = 0;
+    uniforms_.clear();  // a new link may place the uniforms elsewhere
+}
+
 GLint GlesProgram::Uniform(const char* name) {
     for (const auto& [n, location] : uniforms_) {
         if (n == name) return location;

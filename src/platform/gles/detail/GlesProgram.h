@@ -23,6 +23,8 @@ public:
     void Use() const { glUseProgram(program_); }
     // −1 for a uniform the compiler dropped (unused); GL ignores writes to −1.
     GLint Uniform(const char* name);
+    // Drops the program's name without deleting it: its context is gone. Build again to use it.
+    void Forget();
 
 private:
     GLuint program_ = 0;

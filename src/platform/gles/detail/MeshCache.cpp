@@ -37,6 +37,22 @@ void MeshCache::Prune() {
     }
 }
 
+void MeshCache::Forget() {
+    for (auto& [mesh, entry] : entries_) entry.gpu = {};
+}
+
+void MeshCache::Restore() {
+    // NOTE: entries are updated in place, so a GpuMesh pointer handed out before stays valid.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (const std::shared_ptr<const Mesh> mesh = it->second.owner.lock()) {
+            it->second.gpu = Upload(*mesh);
+            ++it;
+        } else {
+            it = entries_.erase(it);
+        }
+    }
+}
+
 GpuMesh MeshCache::Upload(const Mesh& mesh) {
     // Interleaved position, normal, uv; missing normals or uvs read as zero.
     std::vector<float> vertices;

@@ -29,6 +29,10 @@ public:
     const GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh);
     // Forgets meshes that no longer exist (their address may be reused by a new one).
     void Prune();
+    // Forgets every buffer name without deleting it (the context that made them is gone).
+    void Forget();
+    // Uploads every mesh still alive again into the current context, at the same addresses.
+    void Restore();
     int size() const { return static_cast<int>(entries_.size()); }
 
 private:

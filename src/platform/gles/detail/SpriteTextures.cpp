@@ -48,16 +48,38 @@ SpriteTextures::~SpriteTextures() {
 const SpriteTextures::Texture& SpriteTextures::Find(const std::string& name) {
     if (const auto it = textures_.find(name); it != textures_.end()) return it->second;
     Texture texture;
-    if (const auto file = Resources::Locate("sprites", name, ".png")) {
-        if (std::optional<Bitmap> bitmap = PngReader::Read(*file)) {
-            Premultiply(*bitmap);
-            texture.id = Upload(*bitmap);
-            texture.width = bitmap->width;
-            texture.height = bitmap->height;
-            ++uploads_;
+    Load(name, texture);
+    return textures_.emplace(name, texture).first->second;
+}
+
+bool SpriteTextures::Load(const std::string& name, Texture& texture) {
+    texture.id = 0;
+    const auto file = Resources::Locate("sprites", name, ".png");
+    if (!file) return false;
+    std::optional<Bitmap> bitmap = PngReader::Read(*file);
+    if (!bitmap) return false;
+    Premultiply(*bitmap);
+    texture.id = Upload(*bitmap);
+    texture.width = bitmap->width;
+    texture.height = bitmap->height;
+    texture.picture = true;
+    ++uploads_;
+    return true;
+}
+
+void SpriteTextures::Forget() {
+    for (auto& [name, texture] : textures_) texture.id = 0;
+}
+
+void SpriteTextures::Restore() {
+    for (auto& [name, texture] : textures_) {
+        if (!texture.picture || texture.id != 0) continue;
+        if (!Load(name, texture)) {
+            Log::Warning("sprite picture sprites/{}.png could not be read again after the GL context was lost; "
+                         "sprites using it draw as flat colour until the game restarts",
+                         name);
         }
     }
-    return textures_.emplace(name, texture).first->second;
 }
 
 bool SpriteTextures::FirstWarning(const Sprite& sprite) {

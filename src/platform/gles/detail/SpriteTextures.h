@@ -33,17 +33,24 @@ public:
     // The texture and uvs of `frame` of `sprite`; false (one warning per sprite name) when it has
     // no usable picture, and the caller draws it as flat colour.
     bool Resolve(const Sprite& sprite, int frame, SpriteUv& out);
-    // Textures sent to the GPU so far; each picture counts once.
+    // Textures sent to the GPU so far; each picture counts once per context.
     int uploads() const { return uploads_; }
+    // Forgets every texture name without deleting it (the context that made them is gone).
+    void Forget();
+    // Sends every picture that was good again, read anew from its PNG.
+    void Restore();
 
 private:
     struct Texture {
         GLuint id = 0;  // 0: the file is missing or bad (remembered, not retried)
         int width = 0;
         int height = 0;
+        bool picture = false;  // the file was good once, so a restore reads it again
     };
 
     const Texture& Find(const std::string& name);
+    // Reads sprites/<name>.png into `texture`; false leaves it without a picture.
+    bool Load(const std::string& name, Texture& texture);
     // True the first time a sprite is found unusable; later calls stay quiet.
     bool FirstWarning(const Sprite& sprite);
 

@@ -13,6 +13,12 @@ UIBatch::UIBatch() {
     indices_.reserve(12288);
     runs_.reserve(64);
     runs_.push_back({});
+    CreateBuffers();
+}
+
+void UIBatch::CreateBuffers() {
+    vboCapacity_ = 0;
+    iboCapacity_ = 0;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -37,6 +43,14 @@ UIBatch::~UIBatch() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
+}
+
+void UIBatch::Forget() {
+    vao_ = 0;
+    vbo_ = 0;
+    ibo_ = 0;
+    vboCapacity_ = 0;
+    iboCapacity_ = 0;
 }
 
 void UIBatch::Clear() {

@@ -41,8 +41,13 @@ public:
     // Sends the triangles with the bound program, each run's sprite texture on `spriteUnit`;
     // returns the draw calls made.
     int Draw(GLenum spriteUnit);
+    // Forgets the buffers' names without deleting them (the context that made them is gone).
+    void Forget();
+    // Makes the buffers again in the current context.
+    void Restore() { CreateBuffers(); }
 
 private:
+    void CreateBuffers();
     struct Run {
         GLuint texture = 0;
         std::size_t firstIndex = 0;

@@ -33,6 +33,22 @@ UIPass::UIPass(SpriteTextures& textures) : textures_(textures), text_(atlas_) {
 
 bool UIPass::Init(const std::filesystem::path& font) {
     atlas_.Load(font);  // without the font, boxes still draw
+    return BuildProgram();
+}
+
+void UIPass::Forget() {
+    program_.Forget();
+    atlas_.Forget();
+    batch_.Forget();
+}
+
+bool UIPass::Restore() {
+    atlas_.Restore();
+    batch_.Restore();
+    return BuildProgram();
+}
+
+bool UIPass::BuildProgram() {
     if (!program_.Build("ui", kUIVertex, kUIFragment)) return false;
     uScreen_ = program_.Uniform("uScreen");
     uAtlas_ = program_.Uniform("uAtlas");

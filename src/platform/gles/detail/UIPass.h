@@ -34,10 +34,16 @@ public:
     explicit UIPass(SpriteTextures& textures);
     bool Init(const std::filesystem::path& font);
     bool hasFont() const { return atlas_.hasFont(); }
+    // Forgets the program, the glyph texture and the batch's buffers without deleting them
+    // (the context that made them is gone).
+    void Forget();
+    // Makes them again in the current context, glyphs included; false when the program does not build.
+    bool Restore();
     // `screen` is the size in pixels the canvases lay out on; returns the draw calls made.
     int Draw(const Vector2& screen);
 
 private:
+    bool BuildProgram();
     void AddCanvas(const Canvas& canvas);
     void AddImage(const Image& image, const Matrix4& toScreen);
     void AddLabel(const TextLabel& label, const Matrix4& toScreen, const Rect& rect, bool wrap);

@@ -51,6 +51,23 @@ WorldPass::~WorldPass() {
 }
 
 bool WorldPass::Init() {
+    shadowMesh_ = MakeShadowMesh();
+    return CreateGpuObjects();
+}
+
+void WorldPass::Forget() {
+    program_.Forget();
+    meshes_.Forget();
+    instanceVbo_ = 0;
+    instanceCapacity_ = 0;
+}
+
+bool WorldPass::Restore() {
+    meshes_.Restore();
+    return CreateGpuObjects();
+}
+
+bool WorldPass::CreateGpuObjects() {
     if (!program_.Build("world", kWorldVertex, kWorldFragment)) return false;
     uView_ = program_.Uniform("uView");
     uProjection_ = program_.Uniform("uProjection");
@@ -66,7 +83,6 @@ bool WorldPass::Init() {
     uFogColor_ = program_.Uniform("uFogColor");
     uSprite_ = program_.Uniform("uSprite");
     glGenBuffers(1, &instanceVbo_);
-    shadowMesh_ = MakeShadowMesh();
     return true;
 }
 

@@ -29,6 +29,11 @@ public:
     WorldPass& operator=(const WorldPass&) = delete;
 
     bool Init();
+    // Forgets the program, the instance buffer and every mesh buffer without deleting them
+    // (the context that made them is gone).
+    void Forget();
+    // Makes them all again in the current context; false when the program does not build.
+    bool Restore();
     // Returns the draw calls made.
     int Draw(const Camera& camera, float aspect);
     MeshCache& meshes() { return meshes_; }
@@ -50,6 +55,7 @@ private:
         Instance instance{};
     };
 
+    bool CreateGpuObjects();
     void SetUpLights();
     void Collect(const Camera& camera);
     void CollectMeshes(const Camera& camera, const Vector3& eye);
