@@ -1,3 +1,4 @@
+#include "GlesTestRig.h"
 #include "platform/gles/GlesFramebuffer.h"
 #include "platform/gles/GlesRenderer.h"
 #include "platform/image/PngWriter.h"
@@ -102,27 +103,16 @@ protected:
     }
 
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowConfig config;
-        config.width = 64;
-        config.height = 64;
-        config.hidden = true;
-        config.vsync = false;
-        window_ = SdlWindow::Open(config);
-        if (!window_) GTEST_SKIP() << "no GL ES 3 context can be made here (set SDL_VIDEODRIVER=offscreen with Mesa)";
+        window_ = testing::OpenTestWindow(64, 64);
+        if (!window_) GTEST_SKIP() << testing::kNoGlContext;
         MakeAssets();
         oldRoot_ = Resources::Root();
         Resources::SetRoot(Root());
-        RegisterRenderTypes();
-        RegisterUITypes();
-        engine_ = std::make_unique<Engine>();
-        engine_->AddSystem<UISystem>(SystemOrder::UI).SetScreenSize({kSize, kSize});
-        engine_->AddSystem<RenderWorld>(SystemOrder::Render);
-        renderer_ = &engine_->AddSystem<GlesRenderer>(SystemOrder::Render);
-        ASSERT_TRUE(renderer_->ready());
-        target_ = std::make_unique<GlesFramebuffer>(kSize, kSize);
-        ASSERT_TRUE(target_->valid());
-        renderer_->SetTarget(target_.get());
+        testing::RenderRig rig;
+        ASSERT_TRUE(rig.Build(kSize, kSize));
+        engine_ = std::move(rig.engine);
+        renderer_ = rig.renderer;
+        target_ = std::move(rig.target);
         BuildScene();
     }
     void TearDown() override {

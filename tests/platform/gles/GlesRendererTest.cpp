@@ -1,3 +1,4 @@
+#include "GlesTestRig.h"
 #include "platform/gles/GlesFramebuffer.h"
 #include "platform/gles/GlesRenderer.h"
 #include "platform/core/Log.h"
@@ -33,14 +34,7 @@ struct Rgba {
 class GlesRendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // No display here: Mesa's offscreen driver still gives a GL ES context.
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.hidden = true;
-        config.vsync = false;
-        window_ = SdlWindow::Open(config).release();
+        window_ = testing::OpenTestWindow(kWidth, kHeight).release();
     }
     static void TearDownTestSuite() {
         delete window_;
@@ -48,18 +42,13 @@ protected:
     }
 
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no GL ES 3 context can be made here (set SDL_VIDEODRIVER=offscreen with Mesa)";
-        RegisterRenderTypes();
-        RegisterUITypes();
-        engine_ = std::make_unique<Engine>();
-        ui_ = &engine_->AddSystem<UISystem>(SystemOrder::UI);
-        ui_->SetScreenSize({kWidth, kHeight});
-        engine_->AddSystem<RenderWorld>(SystemOrder::Render);
-        renderer_ = &engine_->AddSystem<GlesRenderer>(SystemOrder::Render);
-        ASSERT_TRUE(renderer_->ready());
-        target_ = std::make_unique<GlesFramebuffer>(kWidth, kHeight);
-        ASSERT_TRUE(target_->valid());
-        renderer_->SetTarget(target_.get());
+        if (!window_) GTEST_SKIP() << testing::kNoGlContext;
+        testing::RenderRig rig;
+        ASSERT_TRUE(rig.Build(kWidth, kHeight));
+        engine_ = std::move(rig.engine);
+        ui_ = rig.ui;
+        renderer_ = rig.renderer;
+        target_ = std::move(rig.target);
     }
     void TearDown() override {
         engine_.reset();

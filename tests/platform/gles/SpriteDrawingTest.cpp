@@ -1,3 +1,4 @@
+#include "GlesTestRig.h"
 #include "platform/core/Log.h"
 #include "platform/gles/GlesFramebuffer.h"
 #include "platform/gles/GlesRenderer.h"
@@ -58,13 +59,7 @@ void WriteText(const std::filesystem::path& file, const std::string& text) { std
 class SpriteDrawingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowConfig config;
-        config.width = 64;
-        config.height = 64;
-        config.hidden = true;
-        config.vsync = false;
-        window_ = SdlWindow::Open(config).release();
+        window_ = testing::OpenTestWindow(64, 64).release();
         MakeAssets();
     }
     static void TearDownTestSuite() {
@@ -102,20 +97,15 @@ protected:
     }
 
     void SetUp() override {
-        if (!window_) GTEST_SKIP() << "no GL ES 3 context can be made here (set SDL_VIDEODRIVER=offscreen with Mesa)";
+        if (!window_) GTEST_SKIP() << testing::kNoGlContext;
         oldRoot_ = Resources::Root();
         Resources::SetRoot(Root());
-        RegisterRenderTypes();
-        RegisterUITypes();
-        engine_ = std::make_unique<Engine>();
-        ui_ = &engine_->AddSystem<UISystem>(SystemOrder::UI);
-        ui_->SetScreenSize({kWidth, kHeight});
-        engine_->AddSystem<RenderWorld>(SystemOrder::Render);
-        renderer_ = &engine_->AddSystem<GlesRenderer>(SystemOrder::Render);
-        ASSERT_TRUE(renderer_->ready());
-        target_ = std::make_unique<GlesFramebuffer>(kWidth, kHeight);
-        ASSERT_TRUE(target_->valid());
-        renderer_->SetTarget(target_.get());
+        testing::RenderRig rig;
+        ASSERT_TRUE(rig.Build(kWidth, kHeight));
+        engine_ = std::move(rig.engine);
+        ui_ = rig.ui;
+        renderer_ = rig.renderer;
+        target_ = std::move(rig.target);
         GameObject* canvas = GameObject::Create("Canvas");
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>()->SetReferenceResolution({kWidth, kHeight});
