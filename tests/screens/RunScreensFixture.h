@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenTestTypes.h"
+#include "profile/ProfileTestSupport.h"
 #include "challenges/Challenges.h"
 #include "framework/Framework.h"
 #include "game_flow/GameFlow.h"
@@ -46,18 +47,7 @@ namespace runscreentest {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Rank r: jump 3 (single run), coins 10 (over runs), distance 100 (single run); the group pays 100 × r.
-inline std::vector<ChallengeRankGroup> Ladder(int groups) {
-    auto make = [](ChallengeAttribute a, ChallengeContext c, int32_t target) {
-        return std::make_shared<const Challenge>("Count {target}", c, a, target);
-    };
-    std::vector<ChallengeRankGroup> ladder;
-    for (int r = 1; r <= groups; ++r) {
-        ladder.push_back({make(ChallengeAttribute::Jump, ChallengeContext::SingleRun, 3),
-                          make(ChallengeAttribute::CollectCoin, ChallengeContext::MultipleRuns, 10),
-                          make(ChallengeAttribute::Distance, ChallengeContext::SingleRun, 100), 100 * r});
-    }
-    return ladder;
-}
+using profiletest::Ladder;
 
 class RunScreensFixture : public ::testing::Test {
 protected:
