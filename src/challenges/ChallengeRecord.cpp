@@ -8,8 +8,8 @@
 
 ChallengeRecord::ChallengeRecord(std::shared_ptr<const Challenge> challenge, int32_t startingProgress)
     : _challenge(challenge ? std::move(challenge) : Challenge::Placeholder()),
-      _progress(std::min(startingProgress, _challenge->TargetValue())),
-      _previousProgress(startingProgress) {}
+      _progress(IsPlaceholder() ? 0 : std::min(startingProgress, _challenge->TargetValue())),
+      _previousProgress(IsPlaceholder() ? 0 : startingProgress) {}
 
 std::shared_ptr<engine::Sprite> ChallengeRecord::Icon() const {
     return engine::Resources::Load<engine::Sprite>(IconName(Attribute()));

@@ -17,6 +17,8 @@ class ChallengeRecord {
 public:
     // Progress starts at the smaller of `startingProgress` and the target; the previous progress
     // keeps `startingProgress` as given. A missing challenge stands in as the placeholder.
+    // NOTE: a placeholder ("coming soon") starts at 0 and never completes, whatever was stored for
+    // its slot, or a ladder's last group would show done and rank up past its end.
     ChallengeRecord(std::shared_ptr<const Challenge> challenge, int32_t startingProgress);
 
     std::string Description() const { return _challenge->ChallengeDescription(); }
@@ -27,7 +29,8 @@ public:
     int32_t ProgressMax() const { return _challenge->TargetValue(); }
     ChallengeContext Context() const { return _challenge->Context(); }
     ChallengeAttribute Attribute() const { return _challenge->Attribute(); }
-    bool IsComplete() const { return _progress >= _challenge->TargetValue(); }
+    bool IsComplete() const { return !IsPlaceholder() && _progress >= _challenge->TargetValue(); }
+    bool IsPlaceholder() const { return Attribute() == ChallengeAttribute::ComingSoon; }
     // The attribute's icon sprite, looked up on every read; nullptr when the sprite is missing.
     std::shared_ptr<engine::Sprite> Icon() const;
     void UpdatePreviousProgress() { _previousProgress = _progress; }
