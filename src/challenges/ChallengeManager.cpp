@@ -8,6 +8,7 @@
 #include "game_flow/GameManager.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/object/EnumTraits.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/TypeRegistry.h"
@@ -94,7 +95,7 @@ void ChallengeManager::IncrementChallengeAttribute(ChallengeAttribute attr, int3
     if (attr == ChallengeAttribute::ComingSoon || IsTutorialRun()) return;
     for (const auto& record : _currentWorld->activeChallenges) {
         if (record->Attribute() != attr || record->IsComplete()) continue;
-        record->SetProgress(record->Progress() + value);
+        record->SetProgress(engine::SaturatingAdd(record->Progress(), value));
         if (record->Progress() >= record->ProgressMax()) {
             record->SetProgress(record->ProgressMax());
             NotifyWillCompleteChallenge(*record);
@@ -204,13 +205,20 @@ void ChallengeManager::SetChallengeRank(int rank) {
     UpdateSecondarySegments();
 }
 
+int32_t ChallengeManager::StoredProgress(const ChallengeRecord& record) {
+    // NOTE: a save can come mid-run or on the end screen, before the end-of-run reset; an unfinished
+    // single-run count must not reach the store, or a kill there lets it carry into the next run.
+    if (record.Context() == ChallengeContext::SingleRun && !record.IsComplete()) return 0;
+    return record.Progress();
+}
+
 void ChallengeManager::Serialize(Vellicor::Serializer& serializer) {
     auto save = [&serializer](const WorldChallenges& w, std::string_view rankKey, std::string_view key1,
                               std::string_view key2, std::string_view key3) {
         serializer.SetInt(rankKey, w.rank);
         const std::string_view keys[] = {key1, key2, key3};
         for (size_t i = 0; i < 3; ++i) {
-            serializer.SetInt(keys[i], i < w.activeChallenges.size() ? w.activeChallenges[i]->Progress() : 0);
+            serializer.SetInt(keys[i], i < w.activeChallenges.size() ? StoredProgress(*w.activeChallenges[i]) : 0);
         }
     };
     save(_glimmertonWorld, PREFS_CHALLENGE_RANK_GLIMMERTON, PREFS_CHALLENGE_PROGRESS_1, PREFS_CHALLENGE_PROGRESS_2,

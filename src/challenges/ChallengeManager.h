@@ -105,6 +105,8 @@ private:
     void LoadWorld(WorldChallenges& world, const Vellicor::Serializer& serializer, std::string_view rankKey,
                    std::string_view key1, std::string_view key2, std::string_view key3);
     static bool IsTutorialRun();
+    // What the store keeps of a record: its progress, or 0 for an unfinished single-run challenge.
+    static int32_t StoredProgress(const ChallengeRecord& record);
 
     WorldChallenges _glimmertonWorld;
     WorldChallenges _burrowbyParkWorld;

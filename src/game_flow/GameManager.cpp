@@ -10,6 +10,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Time.h"
 #include "platform/object/TypeRegistry.h"
@@ -74,7 +75,10 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnApplicationPause(bool paused) {
     // Coming back to the foreground leaves the game paused until the player resumes.
-    if (paused) PauseGame();
+    if (!paused) return;
+    PauseGame();
+    // The system may end a backgrounded app without another word: what the player has is kept now.
+    if (SaveManager* save = SaveManager::Instance()) save->Save();
 }
 
 void GameManager::StartGame() {
@@ -94,9 +98,17 @@ void GameManager::EndGame() {
 }
 
 void GameManager::RestartGame() {
+    if (_restarting) {
+        engine::Log::Info("GameManager '{}': the game is already restarting; ignoring another RestartGame", name());
+        return;
+    }
+    _restarting = true;
     if (SaveManager* save = SaveManager::Instance()) save->Save();
     // NOTE: asynchronous, so this scene is still whole when the call returns.
-    engine::SceneManager::LoadSceneAsync(kTransitionScene, engine::LoadSceneMode::Additive);
+    const engine::AsyncOperation load =
+        engine::SceneManager::LoadSceneAsync(kTransitionScene, engine::LoadSceneMode::Additive);
+    // A refused load leaves this scene standing, so a later restart may try again.
+    if (load.isDone() && !load.succeeded()) _restarting = false;
 }
 
 void GameManager::PauseGame() {
@@ -144,7 +156,7 @@ void GameManager::SetMasterPitch(float pitch) {
     if (sound && sound->mixer) sound->mixer->SetFloat("MasterPitch", pitch);
 }
 
-void GameManager::IncrementScore(int32_t score) { SetScore(_score + score); }
+void GameManager::IncrementScore(int32_t score) { SetScore(engine::SaturatingAdd(_score, score)); }
 
 void GameManager::IncrementScoreWithStinger(int32_t value, const engine::Vector3& pos) {
     if (scoreStingerTemplate) {
@@ -152,10 +164,12 @@ void GameManager::IncrementScoreWithStinger(int32_t value, const engine::Vector3
             engine::Instantiate(scoreStingerTemplate, pos, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
         if (ScoreStinger* text = stinger ? stinger->GetComponent<ScoreStinger>() : nullptr) text->SetValue(value);
     }
-    SetScore(_score + value);
+    SetScore(engine::SaturatingAdd(_score, value));
 }
 
-void GameManager::IncrementCoin(int32_t coin) { SetCoinCollectedThisRun(_coinCollectedThisRun + coin); }
+void GameManager::IncrementCoin(int32_t coin) {
+    SetCoinCollectedThisRun(engine::SaturatingAdd(_coinCollectedThisRun, coin));
+}
 
 void GameManager::SetScore(int32_t value) { SetObserved("Score", _score, value); }
 

@@ -103,4 +103,6 @@ private:
     int32_t _score = 0;
     int32_t _distance = 0;
     bool _isTutorialRun = false;
+    // Set by the first RestartGame: the scene is on its way out, and a second reload would double it.
+    bool _restarting = false;
 };

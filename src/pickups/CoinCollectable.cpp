@@ -2,6 +2,7 @@
 
 #include "challenges/ChallengeManager.h"
 #include "game_flow/GameManager.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
@@ -54,7 +55,7 @@ void CoinCollectable::Collected(InGameCharacter& /*character*/) {
     _collectSequence = s;
 
     if (GameManager* game = GameManager::Instance()) {
-        game->SetCoinCollectedThisRun(game->CoinCollectedThisRun() + 1);
+        game->SetCoinCollectedThisRun(engine::SaturatingAdd(game->CoinCollectedThisRun(), 1));
     }
     if (ChallengeManager* challenges = ChallengeManager::Instance()) {
         challenges->IncrementChallengeAttribute(ChallengeAttribute::CollectCoin, 1);

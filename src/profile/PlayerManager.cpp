@@ -3,6 +3,7 @@
 #include "challenges/ChallengeManager.h"
 #include "framework/Serializer.h"
 #include "platform/core/Log.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/core/Strings.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/TypeRegistry.h"
@@ -149,7 +150,7 @@ void PlayerManager::WriteOwnedCharacters() const {
 
 void PlayerManager::PurchaseCharacter(const Character& character) {
     Owned().identifiers.push_back(character.Identifier());
-    SetCoin(_coin - character.Cost());
+    SetCoin(engine::SaturatingAdd(_coin, -int64_t{character.Cost()}));
     // NOTE: the owned list is written before the save's flush, so the coins spent and the character
     // bought become durable in one commit; a kill can never keep one without the other.
     WriteOwnedCharacters();
@@ -164,7 +165,7 @@ void PlayerManager::PurchaseCharacter(const Character& character) {
 
 void PlayerManager::PurchaseBurrowbyPark() {
     _isBurrowbyParkUnlocked = true;
-    SetCoin(_coin - _burrowbyParkCoinCost);
+    SetCoin(engine::SaturatingAdd(_coin, -int64_t{_burrowbyParkCoinCost}));
     if (SaveManager* save = SaveManager::Instance()) {
         save->Save();
     } else {

@@ -13,6 +13,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Layers.h"
 #include "platform/object/Time.h"
@@ -639,7 +640,7 @@ void InGameCharacter::IncrementRunCounter(ChallengeAttribute attr) {
     CountChallenge(attr, whole);
     counter -= static_cast<float>(whole);
     if (attr == ChallengeAttribute::Distance) {
-        if (GameManager* game = GameManager::Instance()) game->SetDistance(game->Distance() + whole);
+        if (GameManager* game = GameManager::Instance()) game->SetDistance(engine::SaturatingAdd(game->Distance(), whole));
     }
 }
 
@@ -647,5 +648,6 @@ void InGameCharacter::OnScoreDidChange(std::string_view, engine::GameObject*, co
                                        const Vellicor::KVOValue& value) {
     const GameManager* game = GameManager::Instance();
     if (game == nullptr || game->currentGameStatus != GameStatus::running) return;
-    CountChallenge(ChallengeAttribute::Score, Vellicor::KVOValueToInt(value) - Vellicor::KVOValueToInt(previous));
+    CountChallenge(ChallengeAttribute::Score,
+                   engine::SaturatingAdd(Vellicor::KVOValueToInt(value), -int64_t{Vellicor::KVOValueToInt(previous)}));
 }

@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/core/SaturatingMath.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
@@ -92,6 +93,11 @@ void EndScreen::OnEnable() {
 
 void EndScreen::Start() { Prepare(); }
 
+void EndScreen::OnApplicationPause(bool paused) {
+    // NOTE: the count-up writes the wallet step by step; a save taken meanwhile would keep a part.
+    if (paused && _coinCollect.IsActive()) StoreCreditedWallet();
+}
+
 void EndScreen::OnShow() {
     SetActive(_scorePane, false);
     SetActive(_statsPane, false);
@@ -133,7 +139,7 @@ void EndScreen::Prepare() {
 
 engine::Tween& EndScreen::MakeCountUp(int32_t to, engine::Ref<Vellicor::TextProxy> label) {
     return engine::Tweens::Value(0.0, static_cast<double>(to), kCountUpSeconds,
-                                 [label](double v) { WriteCount(label, static_cast<int32_t>(v)); })
+                                 [label](double v) { WriteCount(label, engine::SaturatingTruncate(v)); })
         .SetUpdate(engine::TimeMode::Scaled)
         .SetAutoPlay(false)
         .SetTarget(this);
@@ -194,7 +200,7 @@ void EndScreen::PayRankUpAndRevealScore() {
     ChallengeManager* challenges = ChallengeManager::Instance();
     if (challenges != nullptr && challenges->ShouldRankUp()) {
         if (PlayerManager* profile = PlayerManager::Instance()) {
-            profile->SetCoin(profile->Coin() + challenges->ChallengeRankReward());
+            profile->SetCoin(engine::SaturatingAdd(profile->Coin(), challenges->ChallengeRankReward()));
         }
         challenges->IncrementChallengeRank();
         if (ChallengesPane* pane = _challengePane.Get()) {
@@ -243,7 +249,7 @@ void EndScreen::AddDistanceBonus() {
     _distanceBonusPaid = true;
     GameManager* game = GameManager::Instance();
     if (game == nullptr) return;
-    const int32_t score = game->Score() + game->Distance();
+    const int32_t score = engine::SaturatingAdd(game->Score(), game->Distance());
     game->SetScore(score);
     WriteCount(_scoreText, score);
     if (Vellicor::TextProxy* text = _scoreText.Get()) {
@@ -283,6 +289,11 @@ void EndScreen::RestartGame() {
     _animateScoreTween.Complete();
     _animateDistanceTween.Complete();
     AddDistanceBonus();  // in case the count-up could not deliver it
+    // A collect started by the reveal would die with the scene: the wallet gets all of it now.
+    if (_coinCollect.IsActive()) {
+        _coinCollect.Kill();
+        StoreCreditedWallet();
+    }
     if (ChallengeManager* challenges = ChallengeManager::Instance()) challenges->UpdateChallengesPreviousProgress();
     engine::Sequence& leaving = engine::Tweens::Sequence();
     if (ReadRun().coins > 0 && !_coinsCollected) {
@@ -313,21 +324,37 @@ engine::Tween& EndScreen::MakeCoinCollect() {
     _coinsCollected = true;
     // The collect owns the coin label from here on.
     _animateCoinTween.Kill();
-    const double coins = ReadRun().coins;
+    const int32_t coins = ReadRun().coins;
     const PlayerManager* profile = PlayerManager::Instance();
-    const double wallet = profile != nullptr ? profile->Coin() : 0.0;
+    const int32_t wallet = profile != nullptr ? profile->Coin() : 0;
+    _creditedWallet = engine::SaturatingAdd(wallet, coins);
+    // NOTE: durable before the count-up shows it, so a kill on the end screen loses no coin.
+    StoreCreditedWallet();
+    if (PlayerManager* p = PlayerManager::Instance()) p->SetCoin(wallet);
     engine::Ref<Vellicor::TextProxy> label = _coinEarnedText;
-    return engine::Tweens::Sequence()
-        .Append(engine::Tweens::Value(coins, 0.0, kCoinCollectSeconds,
-                                      [label](double v) { WriteCount(label, static_cast<int32_t>(v)); }))
-        .Join(engine::Tweens::Value(wallet, wallet + coins, kCoinCollectSeconds,
-                                    [](double v) {
-                                        if (PlayerManager* p = PlayerManager::Instance()) {
-                                            p->SetCoin(static_cast<int32_t>(v));
-                                        }
-                                    }))
-        .SetUpdate(engine::TimeMode::Scaled)
-        .SetTarget(this);
+    engine::Ref<EndScreen> self(this);
+    engine::Sequence& collect =
+        engine::Tweens::Sequence()
+            .Append(engine::Tweens::Value(static_cast<double>(coins), 0.0, kCoinCollectSeconds,
+                                          [label](double v) { WriteCount(label, engine::SaturatingTruncate(v)); }))
+            .Join(engine::Tweens::Value(static_cast<double>(wallet), static_cast<double>(_creditedWallet),
+                                        kCoinCollectSeconds,
+                                        [](double v) {
+                                            if (PlayerManager* p = PlayerManager::Instance()) {
+                                                p->SetCoin(engine::SaturatingTruncate(v));
+                                            }
+                                        }))
+            .AppendCallback([self] {
+                if (EndScreen* screen = self.Get()) screen->StoreCreditedWallet();
+            });
+    collect.SetUpdate(engine::TimeMode::Scaled).SetTarget(this);
+    _coinCollect = collect;
+    return collect;
+}
+
+void EndScreen::StoreCreditedWallet() const {
+    if (PlayerManager* profile = PlayerManager::Instance()) profile->SetCoin(_creditedWallet);
+    Save();
 }
 
 void EndScreen::Save() {

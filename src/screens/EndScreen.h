@@ -77,6 +77,8 @@ public:
 
     void OnEnable() override;
     void Start() override;
+    // Going to the background in the middle of the coin collect makes the credited wallet durable.
+    void OnApplicationPause(bool paused) override;
 
     static void RegisterType();
 
@@ -95,6 +97,8 @@ private:
     void FinishLeaving();
     engine::Tween& MakeCountUp(int32_t to, engine::Ref<Vellicor::TextProxy> label);
     engine::Tween& MakeCoinCollect();
+    // Writes the wallet with the run's coins credited and saves it, whatever the count-up shows.
+    void StoreCreditedWallet() const;
     static void Save();
 
     ScreenState _state = ScreenState::Init;
@@ -108,4 +112,7 @@ private:
     bool _prepared = false;
     bool _distanceBonusPaid = false;
     bool _coinsCollected = false;
+    // The wallet once the run's coins are in; set when the coin collect starts.
+    int32_t _creditedWallet = 0;
+    engine::TweenHandle _coinCollect;
 };

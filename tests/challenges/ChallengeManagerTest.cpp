@@ -87,7 +87,7 @@ TEST_F(ChallengeManagerTest, ATutorialRunCountsNothing) {
     profile->IsTutorialComplete = false;
     auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     game->StartGame();
-    if (!game->IsTutorialRun()) GTEST_SKIP() << "GameManager does not read the profile's tutorial flag yet";
+    ASSERT_TRUE(game->IsTutorialRun()) << "the run must read the profile's tutorial flag at its start";
     manager->IncrementChallengeAttribute(A::Jump, 3);
     manager->SetChallengeAttribute(A::CollectCoin, 10);
     EXPECT_EQ(Record(0).Progress(), 0);
@@ -253,7 +253,7 @@ TEST_F(ChallengeManagerTest, ALaterCopyRemovesItselfAndTheFirstStays) {
 
 TEST_F(ChallengeManagerTest, SaveAndLoadKeepBothWorldsAndStartInTheFirst) {
     manager->IncrementChallengeRank();
-    manager->IncrementChallengeAttribute(A::Jump, 2);
+    manager->IncrementChallengeAttribute(A::CollectCoin, 2);
     manager->ToggleWorld();
     manager->IncrementChallengeAttribute(A::CollectCoin, 7);
     Vellicor::PrefsSerializer prefs;
@@ -261,7 +261,7 @@ TEST_F(ChallengeManagerTest, SaveAndLoadKeepBothWorldsAndStartInTheFirst) {
 
     auto& store = engine::Prefs::Store();
     EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_RANK_GLIMMERTON, 0), 2);
-    EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_PROGRESS_1, -1), 2);
+    EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_PROGRESS_2, -1), 2);
     EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_RANK_BURROWBY_PARK, 0), 1);
     EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_PROGRESS_BP_2, -1), 7);
 
@@ -269,8 +269,81 @@ TEST_F(ChallengeManagerTest, SaveAndLoadKeepBothWorldsAndStartInTheFirst) {
     LoadFromStore();
     EXPECT_EQ(manager->World(), ChallengeWorld::Glimmerton);
     EXPECT_EQ(manager->ChallengeRank(), 2);
-    EXPECT_EQ(Record(0).Progress(), 2);
+    EXPECT_EQ(Record(1).Progress(), 2);
     EXPECT_EQ(manager->GetWorldChallenges(ChallengeWorld::BurrowbyPark).activeChallenges[1]->Progress(), 7);
+}
+
+// What the store keeps of each record after a save: an unfinished single-run count never, so a
+// save mid-run or on the end screen cannot carry it into the next run.
+TEST_F(ChallengeManagerTest, TheStoreNeverKeepsAnUnfinishedSingleRunCount) {
+    struct Case {
+        ChallengeContext context;
+        int32_t progress;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {ChallengeContext::SingleRun, 68, 0},     // "Collect 70 coins in one run" with 68
+        {ChallengeContext::MultipleRuns, 68, 68},
+        {ChallengeContext::SingleRun, 70, 70},    // complete within the run
+    };
+    std::vector<ChallengeRankGroup> ladder(2);
+    ladder[0].challenge1 = challengetest::Make(A::CollectCoin, cases[0].context, 70);
+    ladder[0].challenge2 = challengetest::Make(A::Jump, cases[1].context, 70);
+    ladder[0].challenge3 = challengetest::Make(A::Distance, cases[2].context, 70);
+    ladder[1] = ladder[0];
+    manager->SetLadders(ladder, ladder);
+    manager->IncrementChallengeAttribute(A::CollectCoin, cases[0].progress);
+    manager->IncrementChallengeAttribute(A::Jump, cases[1].progress);
+    manager->IncrementChallengeAttribute(A::Distance, cases[2].progress);
+
+    Vellicor::PrefsSerializer prefs;
+    manager->Serialize(prefs);
+    const std::string_view keys[] = {SaveKeys::PREFS_CHALLENGE_PROGRESS_1, SaveKeys::PREFS_CHALLENGE_PROGRESS_2,
+                                     SaveKeys::PREFS_CHALLENGE_PROGRESS_3};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(engine::Prefs::Store().GetInt(keys[i], -1), cases[i].stored) << keys[i];
+        EXPECT_EQ(Record(i).Progress(), cases[i].progress) << "the end screen still shows the run's count " << i;
+    }
+
+    // Killed on the end screen, then a new run: two more coins must not finish the challenge.
+    LoadFromStore();
+    manager->IncrementChallengeAttribute(A::CollectCoin, 2);
+    EXPECT_FALSE(Record(0).IsComplete());
+    EXPECT_EQ(Record(0).Progress(), 2);
+}
+
+TEST_F(ChallengeManagerTest, CountsSaturateAtTheIntegerLimit) {
+    std::vector<ChallengeRankGroup> ladder(1);
+    ladder[0].challenge1 = challengetest::Make(A::CollectCoin, ChallengeContext::MultipleRuns, INT32_MAX);
+    ladder[0].challenge2 = challengetest::Make(A::Jump, ChallengeContext::MultipleRuns, 10);
+    ladder[0].challenge3 = challengetest::Make(A::Jump, ChallengeContext::MultipleRuns, 10);
+    manager->SetLadders(ladder, ladder);
+    manager->CurrentWorld().activeChallenges[0]->SetProgress(INT32_MAX - 5);
+    manager->IncrementChallengeAttribute(A::CollectCoin, 100);
+    EXPECT_EQ(Record(0).Progress(), INT32_MAX);
+    EXPECT_TRUE(Record(0).IsComplete()) << "a wrapped sum would have gone negative";
+}
+
+// A rank clamped onto the placeholder group over stored progress: "coming soon" never shows as done.
+TEST_F(ChallengeManagerTest, PlaceholdersLoadedOverStoredProgressStayIncomplete) {
+    std::vector<ChallengeRankGroup> ladder = challengetest::SmallLadder(2);
+    ladder.push_back(ChallengeRankGroup::Placeholder());
+    manager->SetLadders(ladder, ladder);
+    engine::Prefs::Store().SetInt(SaveKeys::PREFS_CHALLENGE_RANK_GLIMMERTON, 99);
+    for (const std::string_view key : {SaveKeys::PREFS_CHALLENGE_PROGRESS_1, SaveKeys::PREFS_CHALLENGE_PROGRESS_2,
+                                       SaveKeys::PREFS_CHALLENGE_PROGRESS_3}) {
+        engine::Prefs::Store().SetInt(key, 5);
+    }
+    LoadFromStore();
+    ASSERT_EQ(manager->CurrentWorld().rank, 3);
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(Record(i).Attribute(), A::ComingSoon) << i;
+        EXPECT_FALSE(Record(i).IsComplete()) << i;
+        EXPECT_EQ(Record(i).Progress(), 0) << i;
+        EXPECT_EQ(Record(i).PrevProgress(), 0) << i;
+    }
+    EXPECT_FLOAT_EQ(manager->ChallengeRankProgress(), 0.0f);
+    EXPECT_FALSE(manager->ShouldRankUp());
 }
 
 }  // namespace

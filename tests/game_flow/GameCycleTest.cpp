@@ -190,4 +190,25 @@ TEST_F(GameCycleTest, ARunGoesFromTheMenuToAFreshSceneThroughTheTransition) {
     EXPECT_EQ(fresh->Score(), 5);
 }
 
+TEST_F(GameCycleTest, TwoRestartsInOneFrameReloadTheSceneOnce) {
+    GameManager* game = LoadGameScene([this] { AddProbeScreens(); });
+    ASSERT_NE(game, nullptr);
+    const engine::Ref<GameManager> firstGame(game);
+    game->StartGame();
+    game->EndGame();
+    Frames(5);
+    game->RestartGame();
+    game->RestartGame();  // the end screen's exit and the HUD's play in one frame
+    ASSERT_TRUE(StepUntil([&] { return !firstGame && GameManager::Instance() != nullptr; }, 120));
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetSceneByName("Transition") == nullptr; }, 120));
+    Frames(5);
+    EXPECT_EQ(CountInWorld<GameManager>(), 1);
+    EXPECT_EQ(CountInWorld<EventManager>(), 1);
+    int gameScenes = 0;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+        if (engine::SceneManager::GetSceneAt(i)->name() == "CycleTest") ++gameScenes;
+    }
+    EXPECT_EQ(gameScenes, 1);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/scene/Prefab.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -371,6 +372,50 @@ TEST_F(GameManagerTest, BuildVersionIsReadFromTheManifestOnEveryRead) {
     EXPECT_EQ(game->GetValue("BuildVersion"), KVOValue(std::string("main\nabc123\n7")));
     engine::Resources::SetText("BuildManifest", R"({"scmBranch": "release", "buildNumber": "8"})");
     EXPECT_EQ(game->BuildVersion(), "release\n\n8");
+}
+
+TEST_F(GameManagerTest, GoingToTheBackgroundSavesAndFlushesInEveryStatus) {
+    PlayerManager* profile = PlayerManager::Instance();
+    ASSERT_NE(profile, nullptr);
+    int32_t coins = 100;
+    for (const GameStatus status : {GameStatus::pregame, GameStatus::running}) {
+        if (status == GameStatus::running) game->StartGame();
+        profile->SetCoin(++coins);
+        const int flushes = store->FlushCount();
+        headless->InjectPause(true);
+        Frame();
+        EXPECT_EQ(store->FlushCount(), flushes + 1) << static_cast<int>(status);
+        EXPECT_EQ(store->GetInt(SaveKeys::PREFS_COIN, -1), coins) << static_cast<int>(status);
+        headless->InjectPause(false);
+        Frame();
+    }
+}
+
+// Every counter the run adds to stops at the 32-bit limits instead of wrapping round.
+TEST_F(GameManagerTest, RunCountersSaturateAtTheIntegerLimits) {
+    const struct {
+        const char* what;
+        std::function<void(int32_t)> add;
+        std::function<int32_t()> read;
+        std::function<void(int32_t)> set;
+    } cases[] = {
+        {"IncrementScore", [this](int32_t v) { game->IncrementScore(v); }, [this] { return game->Score(); },
+         [this](int32_t v) { game->SetScore(v); }},
+        {"IncrementScoreWithStinger", [this](int32_t v) { game->IncrementScoreWithStinger(v, {0, 0, 0}); },
+         [this] { return game->Score(); }, [this](int32_t v) { game->SetScore(v); }},
+        {"IncrementCoin", [this](int32_t v) { game->IncrementCoin(v); },
+         [this] { return game->CoinCollectedThisRun(); }, [this](int32_t v) { game->SetCoinCollectedThisRun(v); }},
+    };
+    for (const auto& c : cases) {
+        c.set(INT32_MAX - 5);
+        c.add(100);
+        EXPECT_EQ(c.read(), INT32_MAX) << c.what;
+        c.add(1);
+        EXPECT_EQ(c.read(), INT32_MAX) << c.what;
+        c.set(INT32_MIN + 5);
+        c.add(-100);
+        EXPECT_EQ(c.read(), INT32_MIN) << c.what;
+    }
 }
 
 }  // namespace

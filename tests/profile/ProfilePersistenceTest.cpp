@@ -80,14 +80,15 @@ TEST(ProfilePersistenceTest, EverySavedKeyComesBackAfterARestart) {
         m.profile->IsTutorialComplete = true;
         m.profile->PurchaseBurrowbyPark();  // 300
         m.challenges->SetChallengeRank(3);
-        m.challenges->IncrementChallengeAttribute(ChallengeAttribute::Jump, 1);
+        // Single-run challenges keep their count in the store only once complete.
+        m.challenges->IncrementChallengeAttribute(ChallengeAttribute::Jump, 3);
         m.challenges->IncrementChallengeAttribute(ChallengeAttribute::CollectCoin, 4);
         m.challenges->IncrementChallengeAttribute(ChallengeAttribute::Distance, 20);
         m.challenges->ToggleWorld();
         m.challenges->SetChallengeRank(2);
         m.challenges->IncrementChallengeAttribute(ChallengeAttribute::Jump, 2);
         m.challenges->IncrementChallengeAttribute(ChallengeAttribute::CollectCoin, 5);
-        m.challenges->IncrementChallengeAttribute(ChallengeAttribute::Distance, 30);
+        m.challenges->IncrementChallengeAttribute(ChallengeAttribute::Distance, 100);
         s.sound->SetSoundMuted(true);
         s.sound->SetMusicMuted(true);
         m.save->Save();
@@ -103,13 +104,13 @@ TEST(ProfilePersistenceTest, EverySavedKeyComesBackAfterARestart) {
         {SaveKeys::PREFS_PURCHASED_BURROWBY_PARK, 1},
         {SaveKeys::PREFS_PURCHASED_CHARACTERS, std::string("bo")},
         {SaveKeys::PREFS_CHALLENGE_RANK_GLIMMERTON, 3},
-        {SaveKeys::PREFS_CHALLENGE_PROGRESS_1, 1},
+        {SaveKeys::PREFS_CHALLENGE_PROGRESS_1, 3},
         {SaveKeys::PREFS_CHALLENGE_PROGRESS_2, 4},
-        {SaveKeys::PREFS_CHALLENGE_PROGRESS_3, 20},
+        {SaveKeys::PREFS_CHALLENGE_PROGRESS_3, 0},
         {SaveKeys::PREFS_CHALLENGE_RANK_BURROWBY_PARK, 2},
-        {SaveKeys::PREFS_CHALLENGE_PROGRESS_BP_1, 2},
+        {SaveKeys::PREFS_CHALLENGE_PROGRESS_BP_1, 0},
         {SaveKeys::PREFS_CHALLENGE_PROGRESS_BP_2, 5},
-        {SaveKeys::PREFS_CHALLENGE_PROGRESS_BP_3, 30},
+        {SaveKeys::PREFS_CHALLENGE_PROGRESS_BP_3, 100},
         {SaveKeys::PREFS_SOUND_MUTED, 1},
         {SaveKeys::PREFS_MUSIC_MUTED, 1},
     };
@@ -138,13 +139,13 @@ TEST(ProfilePersistenceTest, EverySavedKeyComesBackAfterARestart) {
     const auto progress = [&m](ChallengeWorld world, size_t i) {
         return m.challenges->GetWorldChallenges(world).activeChallenges[i]->Progress();
     };
-    EXPECT_EQ(progress(ChallengeWorld::Glimmerton, 0), 1);
+    EXPECT_EQ(progress(ChallengeWorld::Glimmerton, 0), 3);
     EXPECT_EQ(progress(ChallengeWorld::Glimmerton, 1), 4);
-    EXPECT_EQ(progress(ChallengeWorld::Glimmerton, 2), 20);
+    EXPECT_EQ(progress(ChallengeWorld::Glimmerton, 2), 0);
     EXPECT_EQ(m.challenges->GetWorldChallenges(ChallengeWorld::BurrowbyPark).rank, 2);
-    EXPECT_EQ(progress(ChallengeWorld::BurrowbyPark, 0), 2);
+    EXPECT_EQ(progress(ChallengeWorld::BurrowbyPark, 0), 0);
     EXPECT_EQ(progress(ChallengeWorld::BurrowbyPark, 1), 5);
-    EXPECT_EQ(progress(ChallengeWorld::BurrowbyPark, 2), 30);
+    EXPECT_EQ(progress(ChallengeWorld::BurrowbyPark, 2), 100);
     EXPECT_TRUE(s.sound->soundMuted());
     EXPECT_TRUE(s.sound->musicMuted());
 }

@@ -443,4 +443,48 @@ TEST_P(DebugRankTest, TheDebugRankButtonExistsOnlyInDebugBuildsAndJumpsToRankFor
 INSTANTIATE_TEST_SUITE_P(BelowAndAtForty, DebugRankTest,
                          ::testing::Values(std::pair{1, 40}, std::pair{39, 40}, std::pair{40, 1}));
 
+// --- the wallet is durable once credited ------------------------------------------------------
+
+TEST_F(RunScreensTest, TheCreditedWalletIsInTheStoreBeforeTheRestart) {
+    profile->SetCoin(7);
+    EndRun(1000, 500, 40, true);  // a new best: the new-best screen holds the restart back
+    ASSERT_GT(StepUntil([&] { return end->state() == ScreenState::Score; }), 0.0f);
+    Tap(*end, "ScreenRoot/Buttons/Home");
+    ASSERT_GT(StepUntil([&] { return Shown("NewBestScreen"); }), 0.0f);
+    ASSERT_EQ(restarts, 0);
+    // Killed here, the app keeps what the player was shown.
+    EXPECT_EQ(profile->Coin(), 47);
+    EXPECT_EQ(store->GetInt(SaveKeys::PREFS_COIN, -1), 47);
+}
+
+TEST_F(RunScreensTest, GoingToTheBackgroundDuringTheCoinCollectSavesTheWholeCredit) {
+    profile->SetCoin(7);
+    profile->UpdateTopScore(100000);
+    EndRun(100, 50, 40, true);
+    ASSERT_GT(StepUntil([&] { return end->state() == ScreenState::Score; }), 0.0f);
+    Tap(*end, "ScreenRoot/Buttons/Home");
+    Seconds(EndScreen::kCoinCollectSeconds / 2);
+    ASSERT_LT(profile->Coin(), 47) << "the wallet is still counting up";
+    const int flushes = store->FlushCount();
+    engine.SetApplicationPaused(true);
+    EXPECT_GT(store->FlushCount(), flushes) << "going to the background flushes";
+    EXPECT_EQ(store->GetInt(SaveKeys::PREFS_COIN, -1), 47) << "a save mid count-up must not keep a part";
+    engine.SetApplicationPaused(false);
+    ASSERT_GT(StepUntil([&] { return restarts > 0; }, 5.0f), 0.0f);
+    EXPECT_EQ(profile->Coin(), 47);
+    EXPECT_EQ(store->GetInt(SaveKeys::PREFS_COIN, -1), 47);
+}
+
+TEST_F(RunScreensTest, TheWalletAndTheScoreStopAtTheIntegerLimit) {
+    profile->SetCoin(INT32_MAX - 10);
+    EndRun(INT32_MAX - 10, 500, 40, true);
+    ASSERT_GT(StepUntil([&] { return end->state() == ScreenState::Score; }), 0.0f);
+    Tap(*end, "ScreenRoot/Buttons/Home");
+    ASSERT_GT(StepUntil([&] { return restarts > 0 || Shown("NewBestScreen"); }, 5.0f), 0.0f);
+    EXPECT_EQ(game->Score(), INT32_MAX);
+    EXPECT_EQ(profile->TopScore(), INT32_MAX);
+    EXPECT_EQ(profile->Coin(), INT32_MAX);
+    EXPECT_EQ(store->GetInt(SaveKeys::PREFS_COIN, -1), INT32_MAX);
+}
+
 }  // namespace
