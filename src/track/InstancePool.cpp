@@ -35,14 +35,19 @@ void InstancePool::OnDestroy() {
 }
 
 void InstancePool::Prewarm() {
-    for (int i = 0; i < kPrewarmCoins; ++i) ReturnCoin(Prewarmed(coinTemplate));
-    for (int i = 0; i < kPrewarmCoinEffects; ++i) ReturnCoinEffect(Prewarmed(coinEffectTemplate));
-    for (const Template& candy : candyTemplates) ReturnCandy(Prewarmed(candy));
+    // NOTE: clones are made under an inactive holder, so none of them wakes or enables before it is
+    // handed out: an enabled floating pickup would start bobbing its parent, here the pool itself.
+    engine::GameObject* holder = engine::GameObject::Create("Prewarm", &transform());
+    holder->SetActive(false);
+    for (int i = 0; i < kPrewarmCoins; ++i) ReturnCoin(Prewarmed(coinTemplate, *holder));
+    for (int i = 0; i < kPrewarmCoinEffects; ++i) ReturnCoinEffect(Prewarmed(coinEffectTemplate, *holder));
+    for (const Template& candy : candyTemplates) ReturnCandy(Prewarmed(candy, *holder));
+    engine::Object::DestroyImmediate(holder);
 }
 
-engine::GameObject* InstancePool::Prewarmed(const Template& prefab) {
+engine::GameObject* InstancePool::Prewarmed(const Template& prefab, engine::GameObject& holder) {
     if (!prefab) return nullptr;
-    return engine::Instantiate(*prefab, {0.0f, 0.0f, 0.0f}, kIdentity, &transform());
+    return engine::Instantiate(*prefab, {0.0f, 0.0f, 0.0f}, kIdentity, &holder.transform());
 }
 
 engine::GameObject* InstancePool::Clone(const Template& prefab, const engine::Vector3& position,
@@ -135,8 +140,9 @@ engine::GameObject* InstancePool::GetScenery(std::string_view name, const engine
 
 void InstancePool::Return(FreeList& list, engine::GameObject* object) {
     if (!object) return;
-    object->transform().SetParent(&transform(), true);
+    // Deactivated first: moved under the active pool while still active, a prewarmed clone would wake.
     object->SetActive(false);
+    object->transform().SetParent(&transform(), true);
     list.emplace_back(object);
 }
 

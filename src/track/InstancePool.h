@@ -66,7 +66,7 @@ public:
 
 private:
     void Prewarm();
-    engine::GameObject* Prewarmed(const Template& prefab);
+    engine::GameObject* Prewarmed(const Template& prefab, engine::GameObject& holder);
     // Removes and hands out the free object at `index`.
     engine::GameObject* TakeAt(FreeList& list, size_t index, const engine::Vector3& position,
                                engine::Transform* parent, bool resetScale);

@@ -1,5 +1,7 @@
 #include "TrackFixture.h"
 
+#include "pickups/Pickups.h"
+
 namespace {
 
 class InstancePoolTest : public TrackFixture {
@@ -133,6 +135,32 @@ TEST_F(InstancePoolTest, SceneryIsFoundByNameAndAnUnknownNameMakesNothing) {
     engine::LogCapture log;
     EXPECT_EQ(pool->GetScenery("Castle", {0, 0, 0}, nullptr), nullptr);
     EXPECT_TRUE(log.Contains("no scenery template named 'Castle'"));
+}
+
+// The shipped floating pickups bob their parent when enabled; prewarmed, that parent is the pool.
+TEST_F(InstancePoolTest, PrewarmedPickupsLeaveThePoolWhereItIs) {
+    RegisterPickupTypes();
+    const std::shared_ptr<engine::Prefab> candy = P("pickups/Candy");
+    ASSERT_NE(candy, nullptr) << "assets/prefabs/pickups/Candy.json did not load";
+    Frame();  // the first pool's copy check is over
+    engine::Object::DestroyImmediate(&pool->gameObject());
+
+    auto* object = engine::GameObject::Create("InstancePool");
+    object->SetActive(false);
+    object->transform().SetPosition({0.0f, 0.0f, 0.0f});
+    auto* floating = object->AddComponent<InstancePool>();
+    floating->candyTemplates = {candy};
+    object->SetActive(true);
+    ASSERT_EQ(floating->CandyPool().size(), 1u);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(object->transform().position(), engine::Vector3(0.0f)) << "the pool was raised or bobbed";
+
+    // Handed out, the pickup acts on its own spawn marker as it should.
+    engine::GameObject* marker = engine::GameObject::Create("Marker");
+    floating->GetCandy({0.0f, 0.0f, 10.0f}, &marker->transform());
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_GT(marker->transform().position().y, 0.0f) << "the marker bobs";
+    EXPECT_EQ(object->transform().position(), engine::Vector3(0.0f));
 }
 
 }  // namespace
