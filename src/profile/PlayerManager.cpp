@@ -206,12 +206,26 @@ void PlayerManager::FilterCharacters() {
     }
 
     // The selection follows its character through the new list; when that character is no longer
-    // offered, it falls on the nearest index still in the list (and listeners hear of the change).
+    // offered, it falls on one the player can play (and listeners hear of the change).
     if (const int32_t index = IndexOf(selected); index >= 0) {
         _selectedCharacterIndex = index;
     } else if (!selected.empty()) {
-        SetSelectedCharacterIdx(_selectedCharacterIndex);
+        const int32_t playable = FirstPlayableIndex();
+        engine::Log::Warning("PlayerManager: the selected character '{}' is not offered at challenge rank {}; "
+                             "selecting '{}'",
+                             selected, rank, _characterData[static_cast<size_t>(playable)]->Identifier());
+        SetSelectedCharacterIdx(playable);
     }
+}
+
+int32_t PlayerManager::FirstPlayableIndex() const {
+    // NOTE: a locked character has no Play button; the default is preferred, then the first unlocked.
+    const int32_t preferred = IndexOf(_defaultCharacterIdentifier);
+    if (preferred >= 0 && _characterData[static_cast<size_t>(preferred)]->IsUnlocked()) return preferred;
+    for (size_t i = 0; i < _characterData.size(); ++i) {
+        if (_characterData[i]->IsUnlocked()) return static_cast<int32_t>(i);
+    }
+    return 0;
 }
 
 void PlayerManager::Serialize(Vellicor::Serializer& serializer) {
@@ -238,11 +252,12 @@ void PlayerManager::Deserialize(Vellicor::Serializer& serializer) {
     std::string id = serializer.GetString(PREFS_SELECTED_CHARACTER, "");
     const bool stored = !id.empty();
     if (!stored) id = _defaultCharacterIdentifier;
-    const int32_t index = IndexOf(id);
+    int32_t index = IndexOf(id);
     if (index < 0 && !_characterData.empty()) {
-        engine::Log::Warning("{} '{}' names no configured character; selecting the first, '{}'",
+        index = FirstPlayableIndex();
+        engine::Log::Warning("{} '{}' names no configured character; selecting '{}'",
                              stored ? "Saved selected character" : "Default character identifier", id,
-                             _characterData.front()->Identifier());
+                             _characterData[static_cast<size_t>(index)]->Identifier());
     }
     SetSelectedCharacterIdx(index);
 

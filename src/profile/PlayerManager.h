@@ -99,6 +99,8 @@ private:
     void FilterCharacters();
     void WriteOwnedCharacters() const;
     int32_t IndexOf(std::string_view identifier) const;
+    // The character to fall back on: the default one when it is unlocked, else the first unlocked.
+    int32_t FirstPlayableIndex() const;
 
     std::vector<std::shared_ptr<const Character>> _characterData;
     std::vector<std::shared_ptr<const Character>> _backupCharacterData;

@@ -171,7 +171,8 @@ TEST_F(PlayerManagerTest, TheSelectionStaysOnItsCharacterAcrossRefiltering) {
     EXPECT_EQ(m.profile->SelectedCharacterIdx(), 3);
 }
 
-TEST_F(PlayerManagerTest, ASelectedCharacterNoLongerOfferedFallsOnAValidIndex) {
+// The clamped index would name bo, priced and not owned: no Play button, and the pilot could not start.
+TEST_F(PlayerManagerTest, ASelectedCharacterNoLongerOfferedFallsOnAnUnlockedOne) {
     Start();
     SetRank(40);
     profiletest::LoadEmptyScene();
@@ -184,11 +185,25 @@ TEST_F(PlayerManagerTest, ASelectedCharacterNoLongerOfferedFallsOnAValidIndex) {
     auto connection = m.profile->CharacterSelectionDidChange.Connect(
         [&raised](int32_t index, const Character&) { raised.push_back(index); });
     SetRank(1);
+    engine::LogCapture log;
     profiletest::LoadEmptyScene();
     EXPECT_EQ(Offered(), (Strings{"ava", "bo"}));
-    EXPECT_EQ(m.profile->SelectedCharacterIdx(), 1);
+    EXPECT_EQ(m.profile->SelectedCharacterIdx(), 0);
+    EXPECT_EQ(SelectedId(), "ava");
+    EXPECT_TRUE(m.profile->SelectedCharacter().IsUnlocked());
+    EXPECT_EQ(raised, std::vector<int32_t>{0});
+    EXPECT_TRUE(log.Contains("'cy' is not offered")) << "the fallback is logged";
+
+    // Once bo is owned, the default character is the one to fall back on.
+    store->SetString(SaveKeys::PREFS_PURCHASED_CHARACTERS, "bo");
+    PlayerManager::ReadOwnedCharacters();
+    m.profile->Configure(removeDi, "bo", 0);
+    SetRank(40);
+    profiletest::LoadEmptyScene();
+    m.profile->SetSelectedCharacterIdx(2);  // cy
+    SetRank(1);
+    profiletest::LoadEmptyScene();
     EXPECT_EQ(SelectedId(), "bo");
-    EXPECT_EQ(raised, std::vector<int32_t>{1});
 }
 
 TEST_F(PlayerManagerTest, TheOwnedListIsReadByCommasAndTrimmed) {
