@@ -9,6 +9,7 @@
 #include "platform/app/Platform.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
@@ -88,7 +89,7 @@ RunReporter& AddRunTools(const engine::LaunchOptions& options, engine::Platform&
     engine::GameObject::DontDestroyOnLoad(tools);
     if (options.autoplay) {
         auto* pilot = tools->AddComponent<Autopilot>();
-        pilot->seed = options.seed.value_or(0);
+        pilot->seed = platform.config().seed;
         pilot->ApplySkill(options.skill);  // the command line accepts only known names
         pilot->SetInput(platform.headlessInput());
     }
@@ -152,7 +153,8 @@ int Run(const engine::LaunchOptions& options) {
     config.injectableInput = options.autoplay;  // attract mode: the pilot swipes in the window
     config.width = options.width;
     config.height = options.height;
-    config.seed = options.seed.value_or(0);
+    config.seed = engine::SessionSeed(options, engine::Random::EntropySeed());
+    if (!options.seed && config.seed != 0) engine::Log::Info("random seed {} (pass --seed {} to replay)", config.seed, config.seed);
     if (options.assetDir) config.assetDir = *options.assetDir;
     config.dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : engine::SqliteStore::DefaultFolder();
 

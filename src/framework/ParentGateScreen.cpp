@@ -5,7 +5,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/TypeRegistry.h"
 
@@ -83,14 +82,14 @@ void ParentGateScreen::AskQuestion() {
                            "or add shapes/colours so there are at least as many pairs as buttons",
                            name(), count, shapes, colors);
     }
-    _correctIndex = engine::Random::Range(0, filled);
+    _correctIndex = _random.Range(0, filled);
     _taken.assign(static_cast<std::size_t>(pairCount), false);
     std::fill(_pairs.begin(), _pairs.end(), Pair{});
     for (int i = 0; i < filled; ++i) {
         Pair pair;
         do {
-            pair.shape = engine::Random::Range(0, shapes);
-            pair.color = engine::Random::Range(0, colors);
+            pair.shape = _random.Range(0, shapes);
+            pair.color = _random.Range(0, colors);
         } while (_taken[static_cast<std::size_t>(pair.shape * colors + pair.color)]);
         _taken[static_cast<std::size_t>(pair.shape * colors + pair.color)] = true;
         _pairs[static_cast<std::size_t>(i)] = pair;

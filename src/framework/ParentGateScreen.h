@@ -4,6 +4,7 @@
 
 #include "framework/Screen.h"
 #include "platform/core/Math.h"
+#include "platform/core/Random.h"
 #include "platform/object/Ref.h"
 #include "platform/render/Sprite.h"
 
@@ -45,6 +46,8 @@ public:
     void OnClosePressed();
 
     int correctIndex() const { return _correctIndex; }    // for tests
+    // Tests only: replays the questions of `seed` (each gate draws from an entropy seed of its own).
+    void SeedQuestions(std::uint32_t seed) { _random.InitState(seed); }
     const std::vector<engine::Ref<ParentGateButton>>& buttons() const { return _buttons; }
     // The (shape, colour) indices each button shows, in button order; -1 when it got none.
     struct Pair {
@@ -70,6 +73,9 @@ private:
     std::vector<Pair> _pairs;
     std::vector<bool> _taken;
     bool _warnedTooManyButtons = false;
+    // NOTE: not the shared stream, which interactive and seeded sessions may start alike: a child
+    // must not learn where the answer lies, and the gate must not shift the game's own draws.
+    engine::RandomStream _random{engine::Random::EntropySeed()};
 };
 
 }  // namespace Vellicor

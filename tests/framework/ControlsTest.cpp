@@ -245,7 +245,7 @@ TEST_F(ControlsTest, EveryQuestionShowsFourDistinctPairsAndExactlyOneAnswer) {
     std::set<std::string> questions;
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE(seed);
-        engine::Random::InitState(seed);
+        gate->SeedQuestions(seed);
         gate->Hide();
         gate->Show();
         ExpectConsistentQuestion();
@@ -258,7 +258,7 @@ TEST_F(ControlsTest, EveryQuestionShowsFourDistinctPairsAndExactlyOneAnswer) {
 }
 
 TEST_F(ControlsTest, AWrongTapRedrawsTheGridAndARightTapHidesThenRunsTheAction) {
-    engine::Random::InitState(7);
+    gate->SeedQuestions(7);
     OpenGate();
     for (int attempt = 0; attempt < 5; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -268,7 +268,7 @@ TEST_F(ControlsTest, AWrongTapRedrawsTheGridAndARightTapHidesThenRunsTheAction) 
         Tap(Button(WrongIndex()));
         EXPECT_TRUE(gate->gameObject().activeSelf()) << "no limit on attempts";
         EXPECT_EQ(actionRuns, 0);
-        EXPECT_FALSE(engine::Random::GetState() == state) << "a fresh draw";
+        EXPECT_TRUE(engine::Random::GetState() == state) << "the gate draws from its own generator";
         const bool gridChanged = !std::equal(before.begin(), before.end(), gate->pairs().begin(),
                                              [](const auto& a, const auto& b) {
                                                  return a.shape == b.shape && a.color == b.color;
@@ -308,7 +308,7 @@ TEST_F(ControlsTest, MoreButtonsThanPairsIsReportedAndFillsWhatItCan) {
     gate->_colorNames = {"red", "green"};
     engine::LogCapture log;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-        engine::Random::InitState(seed);
+        gate->SeedQuestions(seed);
         OpenGate();
         const auto& pairs = gate->pairs();
         ASSERT_EQ(pairs.size(), 4u);
@@ -335,6 +335,19 @@ TEST_F(ControlsTest, TheDialogShowsItsTextAndItsCloseButtonHidesIt) {
     EXPECT_TRUE(close->gameObject().transform().IsChildOf(dialog->transform()));
     Tap(*close);
     EXPECT_FALSE(dialog->gameObject().activeSelf());
+}
+
+// The shared generator of an interactive session used to start from 0, so the first question was
+// the same on every launch; each gate now takes a seed of its own from the system.
+TEST_F(ControlsTest, EveryGateAsksFromASeedOfItsOwn) {
+    std::set<std::uint32_t> seeds;
+    for (int i = 0; i < 8; ++i) seeds.insert(engine::Random::EntropySeed());
+    EXPECT_GT(seeds.size(), 1u) << "the entropy source gives the same seed every time";
+
+    engine::Random::InitState(0);
+    const auto shared = engine::Random::GetState();
+    OpenGate();
+    EXPECT_TRUE(engine::Random::GetState() == shared) << "asking a question draws nothing from the shared stream";
 }
 
 }  // namespace

@@ -103,4 +103,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return r;
 }
 
+std::uint32_t SessionSeed(const LaunchOptions& options, std::uint32_t entropy) {
+    if (options.seed) return *options.seed;
+    const bool replayable = options.headless || options.validateContent || options.screenshot.has_value();
+    return replayable ? 0u : entropy;
+}
+
 }  // namespace engine

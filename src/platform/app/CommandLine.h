@@ -35,4 +35,8 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
 
+// The session's random seed: --seed when given; 0 for headless runs and screenshots, so they
+// replay; otherwise (a player's window) `entropy`, so no two sessions draw alike.
+std::uint32_t SessionSeed(const LaunchOptions& options, std::uint32_t entropy);
+
 }  // namespace engine

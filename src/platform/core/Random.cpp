@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include <random>
+
 namespace engine {
 
 RandomStream& Random::Shared() {
@@ -8,6 +10,11 @@ RandomStream& Random::Shared() {
 }
 
 void Random::InitState(std::uint32_t seed) { Shared().InitState(seed); }
+
+std::uint32_t Random::EntropySeed() {
+    std::random_device device;
+    return device();
+}
 RandomStream::State Random::GetState() { return Shared().GetState(); }
 void Random::SetState(const RandomStream::State& state) { Shared().SetState(state); }
 

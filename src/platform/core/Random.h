@@ -20,6 +20,9 @@ public:
 
     // The shared stream itself, for code written against a RandomStream.
     static RandomStream& Shared();
+
+    // A seed from the system's entropy source, different on every call and every launch.
+    static std::uint32_t EntropySeed();
 };
 
 }  // namespace engine

@@ -45,3 +45,23 @@ TEST(CommandLineTest, DefaultsArePortraitWindowed) {
     EXPECT_EQ(r.options.height, 960);
     EXPECT_FALSE(r.options.frames.has_value());
 }
+
+TEST(SessionSeed, ReplayableRunsStartFromZeroOrTheirSeedAndAPlayersWindowFromEntropy) {
+    const struct {
+        std::vector<std::string> args;
+        std::uint32_t seed;
+    } cases[] = {
+        {{}, 4242u},                                   // a window to play in
+        {{"--autoplay"}, 4242u},                       // attract mode in a window
+        {{"--seed", "9"}, 9u},
+        {{"--headless"}, 0u},
+        {{"--headless", "--autoplay", "--seed", "3"}, 3u},
+        {{"--screenshot", "shot.png"}, 0u},
+        {{"--validate-content"}, 0u},
+    };
+    for (const auto& c : cases) {
+        const engine::ParseResult parsed = engine::ParseCommandLine(c.args);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(engine::SessionSeed(parsed.options, 4242u), c.seed) << ::testing::PrintToString(c.args);
+    }
+}
