@@ -127,8 +127,7 @@ void SqliteStore::MarkDirty(std::string_view key) {
 }
 
 int32_t SqliteStore::DoGetInt(std::string_view key, int32_t defaultValue) const {
-    const int32_t* value = values_.FindInt(key);
-    return value ? *value : defaultValue;
+    return values_.ReadInt(key, defaultValue);
 }
 
 void SqliteStore::DoSetInt(std::string_view key, int32_t value) {
@@ -137,8 +136,7 @@ void SqliteStore::DoSetInt(std::string_view key, int32_t value) {
 }
 
 std::string SqliteStore::DoGetString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* value = values_.FindString(key);
-    return value ? *value : std::string(defaultValue);
+    return values_.ReadString(key, defaultValue);
 }
 
 void SqliteStore::DoSetString(std::string_view key, std::string_view value) {

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// A key holds one value of one type. Reading it as the other type gives the default, and writing
-// the key again replaces both value and type. Writes are pending until Flush makes them durable.
+// A key holds one value of one type. Reading it as the other type is logged once: a text that
+// holds a whole number reads as that number; any other text, and a number read as text, give the
+// default. Writing the key again replaces both value and type. Writes are pending until Flush makes them durable.
 // NOTE: not thread-safe; the game calls it from the main thread only.
 class KeyValueStore {
 public:

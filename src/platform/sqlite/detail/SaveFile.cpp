@@ -1,6 +1,7 @@
 #include "platform/sqlite/detail/SaveFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -115,7 +116,7 @@ void ReadRow(const SqliteStatement& row, const fs::path& file, ValueTable& value
     }
     Log::Warning("Save file {}: skipped key '{}': its row (type {}) holds neither a 32-bit int_value (type 1) "
                  "nor a text_value (type 2). The key reads as absent until the game writes it again.",
-                 file.string(), key, type);
+                 file.string(), Excerpt(key), type);
 }
 
 bool Taken(const fs::path& candidate) {
