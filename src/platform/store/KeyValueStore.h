@@ -29,6 +29,9 @@ public:
     // True when everything written before the call is durable. False (and an error in the log)
     // when it could not be made so; the writes then stay pending and the next Flush retries them.
     bool Flush() { return DoFlush(); }
+    // Empty, unless writes are pending that a flush already failed to make durable: then what
+    // was lost and why, for the player to hear at exit.
+    std::string UnsavedChanges() const { return DoUnsavedChanges(); }
 
 protected:
     KeyValueStore() = default;
@@ -43,6 +46,7 @@ private:
     virtual void DoDeleteKey(std::string_view key) = 0;
     virtual void DoDeleteAll() = 0;
     virtual bool DoFlush() = 0;
+    virtual std::string DoUnsavedChanges() const { return {}; }
 };
 
 }  // namespace engine
