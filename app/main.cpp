@@ -14,6 +14,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sqlite/SqliteStore.h"
+#include "platform/store/Prefs.h"
 #include "runner/Autopilot.h"
 #include "runner/RunReporter.h"
 #include "track/TrackContentRules.h"
@@ -139,6 +140,15 @@ int RunHeadlessRuns(engine::Platform& platform, const engine::LaunchOptions& opt
     return 0;
 }
 
+// A session whose progress could not be saved says so on standard error at exit, however it
+// ended; a headless one (bots, CI) then fails, since its reports describe progress that is gone.
+int WithSaveVerdict(int status, bool headless) {
+    const std::string unsaved = engine::Prefs::Store().UnsavedChanges();
+    if (unsaved.empty()) return status;
+    std::fprintf(stderr, "lanes: progress since the last good save was NOT saved: %s\n", unsaved.c_str());
+    return headless && status == 0 ? 1 : status;
+}
+
 int Run(const engine::LaunchOptions& options) {
     const Clock::time_point started = Clock::now();
     if (options.screenshot && options.headless) {
@@ -168,16 +178,18 @@ int Run(const engine::LaunchOptions& options) {
     LoadFirstScene();
     if (platform.hasWindow()) {
         if (options.autoplay) AddRunTools(options, platform);
-        return RunWindow(platform, options, started);
+        return WithSaveVerdict(RunWindow(platform, options, started), false);
     }
     if (options.screenshot) {
         engine::Log::Error("screenshot {}: no window could be opened, so nothing was drawn", *options.screenshot);
         return 1;
     }
-    if (options.autoplay || options.runs || options.reportJson) return RunHeadlessRuns(platform, options);
+    if (options.autoplay || options.runs || options.reportJson) {
+        return WithSaveVerdict(RunHeadlessRuns(platform, options), true);
+    }
     const int frames = options.frames.value_or(kDefaultHeadlessFrames);
     for (int i = 0; i < frames && !platform.quitRequested(); ++i) platform.Step();
-    return 0;
+    return WithSaveVerdict(0, true);
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ void ChallengeManager::SetLadders(std::vector<ChallengeRankGroup> glimmerton,
     ChallengeLadder::Check(burrowbyPark, "ChallengeManager BurrowbyPark ladder");
     _glimmertonWorld.challenges = std::move(glimmerton);
     _burrowbyParkWorld.challenges = std::move(burrowbyPark);
+    _glimmertonWorld.ladderMissing = false;
+    _burrowbyParkWorld.ladderMissing = false;
     _glimmertonWorld.activeChallenges.clear();
     _burrowbyParkWorld.activeChallenges.clear();
     NormaliseWorlds();
@@ -67,6 +69,7 @@ void ChallengeManager::NormaliseWorlds() {
             w.world = expected;
         }
         if (w.challenges.empty()) {
+            w.ladderMissing = true;
             engine::Log::Error("ChallengeManager on '{}': {} has no rank groups; set its \"ladder\" to a "
                                "ChallengeLadder asset. Placeholder challenges that never complete stand in",
                                name(), field);
@@ -215,6 +218,7 @@ int32_t ChallengeManager::StoredProgress(const ChallengeRecord& record) {
 void ChallengeManager::Serialize(Vellicor::Serializer& serializer) {
     auto save = [&serializer](const WorldChallenges& w, std::string_view rankKey, std::string_view key1,
                               std::string_view key2, std::string_view key3) {
+        if (w.KeepsStoredValues()) return;
         serializer.SetInt(rankKey, w.rank);
         const std::string_view keys[] = {key1, key2, key3};
         for (size_t i = 0; i < 3; ++i) {
@@ -230,7 +234,16 @@ void ChallengeManager::Serialize(Vellicor::Serializer& serializer) {
 void ChallengeManager::LoadWorld(WorldChallenges& world, const Vellicor::Serializer& serializer,
                                  std::string_view rankKey, std::string_view key1, std::string_view key2,
                                  std::string_view key3) {
-    const int32_t rank = world.ClampRank(serializer.GetInt(rankKey, 1), engine::Format("Saved \"{0}\"", rankKey));
+    const int32_t saved = serializer.GetInt(rankKey, 1);
+    const int32_t rank = world.ClampRank(saved, engine::Format("Saved \"{0}\"", rankKey));
+    // NOTE: a ladder that failed to load or came back shorter must not cost the player the rank.
+    world.savedRankBeyondLadder = saved > rank;
+    if (world.KeepsStoredValues()) {
+        engine::Log::Warning("ChallengeManager: the {} ladder is missing or shorter than the saved rank {}, so \"{}\" "
+                             "and its progress keys are kept as saved and not written this session; restore its "
+                             "ChallengeLadder asset",
+                             engine::EnumName(world.world), saved, rankKey);
+    }
     int32_t progress[3] = {};
     const std::string_view keys[] = {key1, key2, key3};
     for (size_t i = 0; i < 3; ++i) {

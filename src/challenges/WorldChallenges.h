@@ -23,6 +23,12 @@ struct WorldChallenges {
     int32_t rank = 1;
     // challenge1..challenge3 of the group of `rank`, in that order.
     std::vector<std::shared_ptr<ChallengeRecord>> activeChallenges;
+    // The ladder did not load (placeholders stand in), or it holds fewer groups than the saved
+    // rank: either way the saved rank and progress of this world are kept as stored, never
+    // overwritten by a save.
+    bool ladderMissing = false;
+    bool savedRankBeyondLadder = false;
+    bool KeepsStoredValues() const { return ladderMissing || savedRankBeyondLadder; }
 
     // The highest rank the ladder holds.
     int32_t LastRank() const;

@@ -21,6 +21,11 @@ bool DefinitionAsset::ReadInto(const std::type_info& type, std::string_view type
     }
     const auto json = engine::ParseJson(*text, fileName);
     if (!json) return false;
+    if (!json->is_object()) {
+        engine::Log::Error("{}: a {} definition is a JSON object of its fields, not {}; nothing of it is used",
+                           fileName, typeName, json->type_name());
+        return false;
+    }
     const engine::TypeInfo* info = engine::TypeRegistry::Instance().Find(std::type_index(type));
     if (!info) {
         engine::Log::Error("{}: {} has no field table; register the game's types before loading it", fileName,

@@ -59,7 +59,7 @@ void PlayerManager::ReadOwnedCharacters() {
     }
     if (emptyPiece) {
         engine::Log::Warning("Saved \"{}\" is '{}': it has empty entries between commas; they are ignored",
-                             PREFS_PURCHASED_CHARACTERS, stored);
+                             PREFS_PURCHASED_CHARACTERS, engine::Excerpt(stored));
     }
 }
 
@@ -78,6 +78,7 @@ void PlayerManager::Awake() {
     _sceneLoaded = engine::SceneManager::sceneLoaded().Connect(
         [this](engine::Scene&, engine::LoadSceneMode) { FilterCharacters(); });
     if (_characterData.empty()) {
+        _rosterIncomplete = true;
         engine::Log::Error("PlayerManager on '{}' has no characters; set its \"roster\" to a CharacterRoster asset",
                            name());
     }
@@ -96,17 +97,20 @@ void PlayerManager::Configure(std::vector<std::shared_ptr<const Character>> char
     _defaultCharacterIdentifier = std::move(defaultCharacterIdentifier);
     _burrowbyParkCoinCost = burrowbyParkCoinCost;
     _selectedCharacterIndex = 0;
+    _rosterIncomplete = false;
 }
 
 void PlayerManager::ApplyRoster(const std::shared_ptr<CharacterRoster>& roster) {
     if (!roster) return;
     std::vector<std::shared_ptr<const Character>> characters(roster->characters.begin(), roster->characters.end());
+    const bool incomplete = characters.empty() || std::find(characters.begin(), characters.end(), nullptr) != characters.end();
     int32_t cost = roster->burrowbyParkCoinCost;
     if (cost < 0) {
         engine::Log::Error("CharacterRoster: \"burrowbyParkCoinCost\" is {}; a price cannot be negative, using 0", cost);
         cost = 0;
     }
     Configure(std::move(characters), roster->defaultCharacterIdentifier, cost);
+    _rosterIncomplete = incomplete;
 }
 
 const Character& PlayerManager::SelectedCharacter() const {
@@ -231,7 +235,8 @@ int32_t PlayerManager::FirstPlayableIndex() const {
 void PlayerManager::Serialize(Vellicor::Serializer& serializer) {
     serializer.SetInt(PREFS_TOP_SCORE, _topScore);
     serializer.SetInt(PREFS_COIN, _coin);
-    serializer.SetString(PREFS_SELECTED_CHARACTER, SelectedCharacter().Identifier());
+    // NOTE: with characters missing, the saved selection may name one of them; it stays as saved.
+    if (!_rosterIncomplete) serializer.SetString(PREFS_SELECTED_CHARACTER, SelectedCharacter().Identifier());
     serializer.SetBool(PREFS_TUTORIAL_COMPLETE, IsTutorialComplete);
     serializer.SetBool(PREFS_PURCHASED_BURROWBY_PARK, _isBurrowbyParkUnlocked);
 }
@@ -239,7 +244,7 @@ void PlayerManager::Serialize(Vellicor::Serializer& serializer) {
 void PlayerManager::Deserialize(Vellicor::Serializer& serializer) {
     engine::Log::Info("Deserialize()");
     if (!Owned().read) ReadOwnedCharacters();
-    engine::Log::Info("Owned characters: {}", engine::Join(OwnedCharacters(), ","));
+    engine::Log::Info("Owned characters: {}", engine::Excerpt(engine::Join(OwnedCharacters(), ","), 200));
 
     int32_t topScore = serializer.GetInt(PREFS_TOP_SCORE, 0);
     if (topScore < 0) {
@@ -247,16 +252,26 @@ void PlayerManager::Deserialize(Vellicor::Serializer& serializer) {
         topScore = 0;
     }
     SetTopScore(topScore);
-    SetCoin(serializer.GetInt(PREFS_COIN, 0));
+    int32_t coin = serializer.GetInt(PREFS_COIN, 0);
+    if (coin < 0) {
+        engine::Log::Warning("Saved \"{}\" is {}; a coin balance cannot be negative, using 0", PREFS_COIN, coin);
+        coin = 0;
+    }
+    SetCoin(coin);
 
     std::string id = serializer.GetString(PREFS_SELECTED_CHARACTER, "");
     const bool stored = !id.empty();
+    if (_rosterIncomplete) {
+        engine::Log::Warning("PlayerManager: some characters of the roster did not load, so the saved \"{}\" ('{}') "
+                             "is kept as saved and not written this session; restore the Character assets",
+                             PREFS_SELECTED_CHARACTER, engine::Excerpt(id));
+    }
     if (!stored) id = _defaultCharacterIdentifier;
     int32_t index = IndexOf(id);
     if (index < 0 && !_characterData.empty()) {
         index = FirstPlayableIndex();
         engine::Log::Warning("{} '{}' names no configured character; selecting '{}'",
-                             stored ? "Saved selected character" : "Default character identifier", id,
+                             stored ? "Saved selected character" : "Default character identifier", engine::Excerpt(id),
                              _characterData[static_cast<size_t>(index)]->Identifier());
     }
     SetSelectedCharacterIdx(index);

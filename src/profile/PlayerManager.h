@@ -111,6 +111,8 @@ private:
     std::string _defaultCharacterIdentifier;
     bool _isSkippingStartScreen = false;
     bool _isBurrowbyParkUnlocked = false;
+    // The roster or one of its characters did not load: the saved selection is kept as stored.
+    bool _rosterIncomplete = false;
     engine::Connection _sceneLoaded;
 
     static engine::Ref<PlayerManager> instance;

@@ -234,16 +234,16 @@ TEST_F(PlayerManagerTest, TheOwnedListIsReadByCommasAndTrimmed) {
 
 TEST_F(PlayerManagerTest, OutOfRangeSavedValuesFallBack) {
     store->SetInt(SaveKeys::PREFS_TOP_SCORE, -30);
-    store->SetInt(SaveKeys::PREFS_COIN, -20);  // spending can leave a negative balance: kept
+    store->SetInt(SaveKeys::PREFS_COIN, -20);
     store->SetInt(SaveKeys::PREFS_TUTORIAL_COMPLETE, 7);
     store->SetInt(SaveKeys::PREFS_PURCHASED_CHARACTERS, 5);  // wrong type reads as absent
     engine::LogCapture log;
     Start();
     EXPECT_EQ(m.profile->TopScore(), 0);
-    EXPECT_EQ(m.profile->Coin(), -20);
+    EXPECT_EQ(m.profile->Coin(), 0);
     EXPECT_TRUE(m.profile->IsTutorialComplete);
     EXPECT_TRUE(PlayerManager::OwnedCharacters().empty());
-    EXPECT_EQ(log.CountContaining("cannot be negative"), 1);
+    EXPECT_EQ(log.CountContaining("cannot be negative"), 2);
 }
 
 TEST_F(PlayerManagerTest, ALaterCopyRemovesItselfWithoutListening) {

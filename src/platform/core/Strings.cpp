@@ -106,4 +106,22 @@ std::string Join(std::span<const std::string_view> parts, std::string_view separ
     return JoinParts(parts, separator);
 }
 
+std::string Excerpt(std::string_view text, std::size_t maxBytes) {
+    const std::string_view shown = text.substr(0, maxBytes);
+    std::string out;
+    out.reserve(shown.size() + 24);
+    for (const char c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7f) {
+            out += c;
+        } else {
+            out += fmt::format("\\x{:02x}", byte);
+        }
+    }
+    if (shown.size() < text.size()) out += fmt::format("... ({} bytes)", text.size());
+    return out;
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Strings: the text helpers the game's data handling needs (split, trim, case, replace, join).
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,5 +25,10 @@ std::string ToLower(std::string_view text);
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 std::string Join(std::span<const std::string> parts, std::string_view separator);
 std::string Join(std::span<const std::string_view> parts, std::string_view separator);
+
+// A stored or authored value made safe for one log line: at most `maxBytes` bytes of `text`, every
+// byte outside printable ASCII (a NUL, a line break, UTF-8) as \xNN and a backslash doubled, and a
+// longer text cut with "... (N bytes)".
+std::string Excerpt(std::string_view text, std::size_t maxBytes = 80);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "platform/sqlite/detail/SqliteConnection.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <exception>
@@ -75,6 +76,8 @@ void SqliteStore::Attach(std::chrono::milliseconds busyTimeout) {
 
 void SqliteStore::ReplaceBadFile(const std::string& problem, std::chrono::milliseconds busyTimeout) {
     values_.Clear();
+    // NOTE: one bad row or page must not cost the player every other value.
+    const std::size_t salvaged = SaveFile::Salvage(file_, busyTimeout, values_);
     std::string error;
     const std::optional<fs::path> kept = SaveFile::KeepAside(file_, error);
     if (!kept) {
@@ -82,15 +85,20 @@ void SqliteStore::ReplaceBadFile(const std::string& problem, std::chrono::millis
                            problem, error));
         return;
     }
-    Log::Warning("Save file {} was unusable ({}). Kept the bad copy as {} and started a fresh save.", file_.string(),
-                 problem, kept->string());
+    Log::Warning("Save file {} was unusable ({}). Kept the bad copy as {} and started a fresh save{}.",
+                 file_.string(), problem, kept->string(),
+                 salvaged > 0 ? fmt::format(" holding the {} value(s) that could still be read", salvaged) : "");
     UseFreshFile(busyTimeout);
+    if (!connection_ || salvaged == 0) return;
+    for (const auto& entry : values_.Entries()) MarkDirty(entry.first);
+    Flush();
 }
 
 void SqliteStore::UseFreshFile(std::chrono::milliseconds busyTimeout) {
     std::string error;
     if (!SaveFile::Create(file_, error)) {
-        Detach(fmt::format("a new save cannot be created: {}; make its folder writable", error));
+        Detach(fmt::format("a new save cannot be created: {}; make its folder {} writable", error,
+                           file_.parent_path().string()));
         return;
     }
     SaveFile::Loaded loaded = SaveFile::Load(file_, busyTimeout, values_);
@@ -127,8 +135,7 @@ void SqliteStore::MarkDirty(std::string_view key) {
 }
 
 int32_t SqliteStore::DoGetInt(std::string_view key, int32_t defaultValue) const {
-    const int32_t* value = values_.FindInt(key);
-    return value ? *value : defaultValue;
+    return values_.ReadInt(key, defaultValue);
 }
 
 void SqliteStore::DoSetInt(std::string_view key, int32_t value) {
@@ -137,8 +144,7 @@ void SqliteStore::DoSetInt(std::string_view key, int32_t value) {
 }
 
 std::string SqliteStore::DoGetString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* value = values_.FindString(key);
-    return value ? *value : std::string(defaultValue);
+    return values_.ReadString(key, defaultValue);
 }
 
 void SqliteStore::DoSetString(std::string_view key, std::string_view value) {
@@ -161,7 +167,8 @@ void SqliteStore::DoDeleteAll() {
 
 bool SqliteStore::DoFlush() {
     if (!connection_) {
-        Log::Error("Progress not saved to {}: the save could not be opened ({}).", file_.string(), detachedReason_);
+        lastFailure_ = fmt::format("the save could not be opened ({})", detachedReason_);
+        Log::Error("Progress not saved to {}: {}.", file_.string(), lastFailure_);
         return false;
     }
     if (!wipe_ && dirty_.empty()) return true;
@@ -175,7 +182,14 @@ bool SqliteStore::DoFlush() {
     if (connection_->Exec("COMMIT") != SQLITE_OK) return FailFlush("committing", connection_->LastError());
     dirty_.clear();
     wipe_ = false;
+    lastFailure_.clear();
     return true;
+}
+
+std::string SqliteStore::DoUnsavedChanges() const {
+    if (lastFailure_.empty() || (!wipe_ && dirty_.empty())) return {};
+    return fmt::format("{} change(s) could not be written to {}: {}", wipe_ ? dirty_.size() + 1 : dirty_.size(),
+                       file_.string(), lastFailure_);
 }
 
 bool SqliteStore::Run(detail::SqliteStatement& statement, std::string& error) {
@@ -207,9 +221,17 @@ bool SqliteStore::WriteKey(const std::string& key, std::string& error) {
 bool SqliteStore::FailFlush(std::string_view step, const std::string& error) {
     // Some failures end the transaction by themselves; the rest still need the rollback.
     if (connection_->InTransaction()) connection_->Exec("ROLLBACK");
-    Log::Error("Could not save progress to {}: {} failed: {}. The changes stay pending and the next save "
-               "retries them; check that the disk has room and no other program holds the file.",
-               file_.string(), step, error);
+    const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    const std::string advice =
+        ::access(folder.c_str(), W_OK | X_OK) != 0
+            ? fmt::format("its folder {} is not writable, and the save keeps its journal there: make the folder "
+                          "writable",
+                          folder.string())
+            : fmt::format("check that the disk holding {} has room and no other program holds the file",
+                          folder.string());
+    lastFailure_ = fmt::format("{} failed: {}; {}", step, error, advice);
+    Log::Error("Could not save progress to {}: {}. The changes stay pending and the next save retries them.",
+               file_.string(), lastFailure_);
     return false;
 }
 

@@ -66,6 +66,7 @@ private:
     void DoDeleteKey(std::string_view key) override;
     void DoDeleteAll() override;
     bool DoFlush() override;
+    std::string DoUnsavedChanges() const override;
 
     std::filesystem::path file_;
     detail::ValueTable values_;
@@ -74,6 +75,8 @@ private:
     // DeleteAll happened since the last successful flush: the table is emptied before the writes.
     bool wipe_ = false;
     std::string detachedReason_;
+    // Why the last flush failed; empty once one succeeds.
+    std::string lastFailure_;
     // NOTE: the connection is declared before the statements so they are finalized first.
     std::unique_ptr<detail::SqliteConnection> connection_;
     detail::SqliteStatement upsert_;

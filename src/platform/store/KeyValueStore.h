@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// A key holds one value of one type. Reading it as the other type gives the default, and writing
-// the key again replaces both value and type. Writes are pending until Flush makes them durable.
+// A key holds one value of one type. Reading it as the other type is logged once: a text that
+// holds a whole number reads as that number; any other text, and a number read as text, give the
+// default. Writing the key again replaces both value and type. Writes are pending until Flush makes them durable.
 // NOTE: not thread-safe; the game calls it from the main thread only.
 class KeyValueStore {
 public:
@@ -28,6 +29,9 @@ public:
     // True when everything written before the call is durable. False (and an error in the log)
     // when it could not be made so; the writes then stay pending and the next Flush retries them.
     bool Flush() { return DoFlush(); }
+    // Empty, unless writes are pending that a flush already failed to make durable: then what
+    // was lost and why, for the player to hear at exit.
+    std::string UnsavedChanges() const { return DoUnsavedChanges(); }
 
 protected:
     KeyValueStore() = default;
@@ -42,6 +46,7 @@ private:
     virtual void DoDeleteKey(std::string_view key) = 0;
     virtual void DoDeleteAll() = 0;
     virtual bool DoFlush() = 0;
+    virtual std::string DoUnsavedChanges() const { return {}; }
 };
 
 }  // namespace engine

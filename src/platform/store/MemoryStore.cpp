@@ -3,15 +3,13 @@
 namespace engine {
 
 int32_t MemoryStore::DoGetInt(std::string_view key, int32_t defaultValue) const {
-    const int32_t* value = values_.FindInt(key);
-    return value ? *value : defaultValue;
+    return values_.ReadInt(key, defaultValue);
 }
 
 void MemoryStore::DoSetInt(std::string_view key, int32_t value) { values_.SetInt(key, value); }
 
 std::string MemoryStore::DoGetString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* value = values_.FindString(key);
-    return value ? *value : std::string(defaultValue);
+    return values_.ReadString(key, defaultValue);
 }
 
 void MemoryStore::DoSetString(std::string_view key, std::string_view value) { values_.SetString(key, value); }

@@ -79,7 +79,7 @@ const Case kCases[] = {
      },
      "a", 5, std::nullopt},
     {"empty string is a value, not absence", [](KeyValueStore& s) { s.SetString("a", ""); }, "a", std::nullopt, ""},
-    {"digits in a string are not an int", [](KeyValueStore& s) { s.SetString("a", "42"); }, "a", std::nullopt, "42"},
+    {"digits in a string read as the int", [](KeyValueStore& s) { s.SetString("a", "42"); }, "a", 42, "42"},
     {"zero int is a value", [](KeyValueStore& s) { s.SetInt("a", 0); }, "a", 0, std::nullopt},
     {"deleted key",
      [](KeyValueStore& s) {
@@ -151,7 +151,49 @@ TYPED_TEST(KeyValueStoreTest, TypesAndDefaultsHoldBeforeAndAfterReopen) {
         store = this->backend.Reopen(std::move(store));
         ExpectStored(*store, c);
     }
-    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+    // Reading each key as the other type too is deliberate here; those reads are logged by design.
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error) - log.CountContaining("Saved key '"), 0);
+}
+
+// A value of the other type is said once per key, with the key and a bounded, escaped excerpt; a
+// text that holds a whole 32-bit number reads as that number, so the next save keeps it.
+TYPED_TEST(KeyValueStoreTest, AValueOfTheOtherTypeIsLoggedOnceAndANumberInTextIsRead) {
+    struct WrongType {
+        const char* name;
+        std::string text;
+        int32_t read;  // GetInt with the default -5
+        const char* said;
+    };
+    const std::string huge = std::string("9\0", 2) + std::string(1'000'000, 'x');
+    const WrongType cases[] = {
+        {"digits", "3", 3, "reading it as 3"},
+        {"padded digits", " -12 ", -12, "reading it as -12"},
+        {"word", "lots", -5, "using -5"},
+        {"fraction", "3.5", -5, "using -5"},
+        {"beyond 32 bits", "99999999999", -5, "using -5"},
+        {"a megabyte with a NUL", huge, -5, "'9\\x00xxx"},
+    };
+    for (const WrongType& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<KeyValueStore> store = this->backend.Open();
+        store->DeleteAll();
+        store->SetString("player_prefs_coin", c.text);
+        store = this->backend.Reopen(std::move(store));
+        LogCapture log;
+        EXPECT_EQ(store->GetInt("player_prefs_coin", -5), c.read);
+        EXPECT_EQ(store->GetInt("player_prefs_coin", -5), c.read);
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+        const std::string& line = log.Entries().front().text;
+        EXPECT_NE(line.find("player_prefs_coin"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.said), std::string::npos) << line;
+        EXPECT_LT(line.size(), 400u);
+        EXPECT_EQ(line.find('\0'), std::string::npos);
+    }
+    std::unique_ptr<KeyValueStore> store = this->backend.Open();
+    store->SetInt("player_prefs_selected_character", 4);
+    LogCapture log;
+    EXPECT_EQ(store->GetString("player_prefs_selected_character", "pip"), "pip");
+    EXPECT_EQ(log.CountContaining("player_prefs_selected_character"), 1);
 }
 
 TYPED_TEST(KeyValueStoreTest, FlushSucceedsWithAndWithoutPendingWrites) {

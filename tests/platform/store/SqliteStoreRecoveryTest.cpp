@@ -202,6 +202,7 @@ TEST(SqliteStoreRecoveryTest, RowsThatMakeNoSenseAreSkippedAndTheRestLoads) {
     EXPECT_EQ(store->GetInt("good int"), 5);
     EXPECT_EQ(store->GetString("good text"), "ok");
     EXPECT_FALSE(store->HasKey("too big"));
+    EXPECT_EQ(store->GetInt("int as text"), 12);  // an edited save's number in text is still read
     EXPECT_TRUE(folder.FilesStartingWith(kKeptPrefix).empty());
     // Writing a skipped key again replaces its bad row; deleting it removes the row.
     store->SetInt("too big", 1);

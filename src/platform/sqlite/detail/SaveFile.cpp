@@ -1,6 +1,7 @@
 #include "platform/sqlite/detail/SaveFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -9,6 +10,8 @@
 #include <fmt/chrono.h>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <ctime>
 #include <limits>
 #include <string_view>
@@ -96,6 +99,17 @@ std::string SchemaProblem(int version, std::uintmax_t fileSize) {
     return fmt::format("it has an unknown schema version {} (expected {})", version, SaveFile::kSchemaVersion);
 }
 
+// A number written as text into an int row ("12"), as an edited save may hold it.
+std::optional<int32_t> NumberInText(const SqliteStatement& row, int column) {
+    if (row.ColumnType(column) != SQLITE_TEXT) return std::nullopt;
+    const std::string text = Trim(row.ColumnText(column));
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
 void ReadRow(const SqliteStatement& row, const fs::path& file, ValueTable& values) {
     if (row.ColumnType(0) != SQLITE_TEXT) {
         Log::Warning("Save file {}: skipped a row whose key is not text.", file.string());
@@ -109,13 +123,22 @@ void ReadRow(const SqliteStatement& row, const fs::path& file, ValueTable& value
             values.SetInt(key, static_cast<int32_t>(value));
             return;
         }
+    } else if (type == SaveFile::kIntType) {
+        for (const int column : {2, 3}) {
+            if (const std::optional<int32_t> number = NumberInText(row, column)) {
+                Log::Warning("Save file {}: key '{}' holds its number as the text '{}'; reading it as {}",
+                             file.string(), Excerpt(key), Excerpt(row.ColumnText(column)), *number);
+                values.SetInt(key, *number);
+                return;
+            }
+        }
     } else if (type == SaveFile::kTextType && row.ColumnType(3) == SQLITE_TEXT) {
         values.SetString(key, row.ColumnText(3));
         return;
     }
     Log::Warning("Save file {}: skipped key '{}': its row (type {}) holds neither a 32-bit int_value (type 1) "
                  "nor a text_value (type 2). The key reads as absent until the game writes it again.",
-                 file.string(), key, type);
+                 file.string(), Excerpt(key), type);
 }
 
 bool Taken(const fs::path& candidate) {
@@ -133,7 +156,14 @@ bool Taken(const fs::path& candidate) {
 SaveFile::Loaded SaveFile::Load(const fs::path& file, std::chrono::milliseconds busyTimeout, ValueTable& values) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) return Failure(Status::Missing, {});
+    if (status.type() == fs::file_type::not_found) {
+        // A link to nothing is in the way of a new save, so it is set aside like a bad file.
+        if (fs::is_symlink(fs::symlink_status(file, ec))) {
+            return Failure(Status::Bad, fmt::format("it is a link to {}, which does not exist",
+                                                    fs::read_symlink(file, ec).string()));
+        }
+        return Failure(Status::Missing, {});
+    }
     if (ec) return Failure(Status::Bad, fmt::format("it cannot be inspected: {}", ec.message()));
     if (fs::is_directory(status)) return Failure(Status::Bad, "a folder is in its place");
     const std::uintmax_t fileSize = fs::file_size(file, ec);
@@ -179,6 +209,21 @@ SaveFile::Loaded SaveFile::Load(const fs::path& file, std::chrono::milliseconds 
     }
     if (db.IsReadOnly()) return Failure(Status::ReadOnly, "it is write-protected; make it writable");
     return Loaded{Status::Ok, std::move(opened.connection), {}};
+}
+
+std::size_t SaveFile::Salvage(const fs::path& file, std::chrono::milliseconds busyTimeout, ValueTable& values) {
+    SqliteConnection::Opened opened = SqliteConnection::Open(file, false, busyTimeout);
+    if (!opened.connection) return 0;
+    SqliteConnection& db = *opened.connection;
+    {
+        SqliteStatement read = db.Prepare("PRAGMA user_version");
+        if (!read.Valid() || read.Step() != SQLITE_ROW || read.ColumnInt(0) != kSchemaVersion) return 0;
+    }
+    SqliteStatement select = db.Prepare(kSelectAllSql);
+    if (!select.Valid()) return 0;
+    // NOTE: a damaged page ends the scan early; what was read before it is kept.
+    while (select.Step() == SQLITE_ROW) ReadRow(select, file, values);
+    return values.Size();
 }
 
 bool SaveFile::Create(const fs::path& file, std::string& error) {

@@ -5,6 +5,7 @@
 #include "platform/store/detail/ValueTable.h"
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -42,6 +43,12 @@ public:
     // Opens and checks `file` and reads every row into `values` (rows that make no sense are
     // skipped with a warning). Every handle is closed again unless the status is Ok.
     static Loaded Load(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout, ValueTable& values);
+
+    // Reads every row that can still be read from a damaged save of this game's schema into
+    // `values` (rows that make no sense are skipped with a warning); returns how many it read.
+    // A file of another schema, or one that cannot be opened at all, gives nothing.
+    static std::size_t Salvage(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
+                               ValueTable& values);
 
     // Writes an empty save with the schema at `file`, which must not exist yet. The file appears
     // complete or not at all, so an empty or half-made file at `file` is always a fault.

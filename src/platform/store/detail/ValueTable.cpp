@@ -1,5 +1,10 @@
 #include "platform/store/detail/ValueTable.h"
 
+#include "platform/core/Log.h"
+#include "platform/core/Strings.h"
+
+#include <charconv>
+
 namespace engine::detail {
 
 const ValueTable::Value* ValueTable::Find(std::string_view key) const {
@@ -15,6 +20,47 @@ const int32_t* ValueTable::FindInt(std::string_view key) const {
 const std::string* ValueTable::FindString(std::string_view key) const {
     const Value* value = Find(key);
     return value ? std::get_if<std::string>(value) : nullptr;
+}
+
+bool ValueTable::FirstReport(std::string_view key) const {
+    if (reported_.find(key) != reported_.end()) return false;
+    reported_.emplace(key);
+    return true;
+}
+
+int32_t ValueTable::ReadInt(std::string_view key, int32_t defaultValue) const {
+    const Value* value = Find(key);
+    if (!value) return defaultValue;
+    if (const int32_t* number = std::get_if<int32_t>(value)) return *number;
+    const std::string& text = std::get<std::string>(*value);
+    const std::string trimmed = Trim(text);
+    int32_t parsed = 0;
+    const char* end = trimmed.data() + trimmed.size();
+    const auto [ptr, ec] = std::from_chars(trimmed.data(), end, parsed);
+    const bool isNumber = !trimmed.empty() && ec == std::errc() && ptr == end;
+    if (FirstReport(key)) {
+        if (isNumber) {
+            Log::Warning("Saved key '{}' holds its number as the text '{}'; reading it as {}", Excerpt(key),
+                         Excerpt(text), parsed);
+        } else {
+            Log::Warning("Saved key '{}' should hold a whole 32-bit number but holds the text '{}'; using {} "
+                         "instead",
+                         Excerpt(key), Excerpt(text), defaultValue);
+        }
+    }
+    return isNumber ? parsed : defaultValue;
+}
+
+std::string ValueTable::ReadString(std::string_view key, std::string_view defaultValue) const {
+    const Value* value = Find(key);
+    if (!value) return std::string(defaultValue);
+    if (const std::string* text = std::get_if<std::string>(value)) return *text;
+    const int32_t number = std::get<int32_t>(*value);
+    if (FirstReport(key)) {
+        Log::Warning("Saved key '{}' should hold a text but holds the number {}; using '{}' instead",
+                     Excerpt(key), number, Excerpt(defaultValue));
+    }
+    return std::string(defaultValue);
 }
 
 void ValueTable::SetInt(std::string_view key, int32_t value) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,6 +22,12 @@ public:
     const std::string* FindString(std::string_view key) const;
     const Value* Find(std::string_view key) const;
 
+    // What the store's GetInt and GetString give. A key of the other type is logged once (key and
+    // an excerpt of the value): a text holding a whole 32-bit number ("3") reads as that number;
+    // any other text, and a number read as text, give `defaultValue`.
+    int32_t ReadInt(std::string_view key, int32_t defaultValue) const;
+    std::string ReadString(std::string_view key, std::string_view defaultValue) const;
+
     void SetInt(std::string_view key, int32_t value);
     void SetString(std::string_view key, std::string_view value);
     // True when the key was present.
@@ -31,7 +38,11 @@ public:
     const Map& Entries() const { return entries_; }
 
 private:
+    // Reports a key of the other type once per key and session.
+    bool FirstReport(std::string_view key) const;
+
     Map entries_;
+    mutable std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace engine::detail
