@@ -95,6 +95,8 @@ private:
     void LayCoinTrail(Segment& segment);
     void ClearSegments();
 
+    // The tuning's boost length, raised to the live segments (with one warning) when below them.
+    int32_t BoostSegmentCount();
     void OnStartFlying();
     void OnEndFlying();
     void OnWorldChange();
@@ -114,6 +116,7 @@ private:
     int32_t _segmentCountSinceBoost = minSegmentCountAfterBoost - minSegmentCountBeforeFirstBoost;
     engine::Vector3 _spawnPosition{0.0f, 0.0f, 0.0f};
     bool _isRewinding = false;
+    bool _boostCountWarned = false;
     float _currentSpeed = 0.0f;
     bool _listening = false;
     engine::Connection _onlySecondariesRequested;

@@ -11,6 +11,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
+#include "platform/scene/SceneManager.h"
 #include "runner/Blocker.h"
 #include "track/Segment.h"
 #include "track/SegmentManager.h"
@@ -315,6 +316,43 @@ std::shared_ptr<Zone> LoadZone(const nlohmann::json& world, const char* key) {
     return engine::Resources::Load<Zone>(it->get<std::string>());
 }
 
+// The first scene of the build list is the game scene: it must exist and carry the track.
+int CheckGameScene(const std::vector<std::pair<std::string, nlohmann::json>>& scenes) {
+    const std::vector<std::string> build = engine::SceneManager::BuildScenes();
+    if (build.empty()) {
+        engine::Log::Error("scenes/BuildSettings.json lists no scene, so there is no game scene and no track to "
+                           "check [rule: game scene]; list the game scene first: {{\"scenes\": [\"CycleTest\", ...]}}");
+        return 1;
+    }
+    const std::string file = "scenes/" + build.front() + ".json";
+    const auto it = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.first == file; });
+    if (it == scenes.end()) {
+        engine::Log::Error("{}: the game scene (first in scenes/BuildSettings.json) is missing or unreadable, so "
+                           "there is no track to check [rule: game scene]; add the scene or fix the build list",
+                           file);
+        return 1;
+    }
+    std::vector<nlohmann::json> managers;
+    FindComponents(it->second.value("roots", nlohmann::json::array()), "SegmentManager", managers);
+    if (managers.empty()) {
+        engine::Log::Error("{}: the game scene has no SegmentManager, so there is no track to check [rule: game "
+                           "scene]; add the Track object with its SegmentManager and worldZones",
+                           file);
+        return 1;
+    }
+    int faults = 0;
+    for (const auto& manager : managers) {
+        const auto parent = manager.find("segmentParent");
+        if (parent == manager.end() || !parent->is_string() || parent->get<std::string>().empty()) {
+            engine::Log::Error("{}: the SegmentManager has no segmentParent, so the track has nothing to move [rule: "
+                               "game scene]; set segmentParent to the track's moving child (\"Track/Segments\")",
+                               file);
+            ++faults;
+        }
+    }
+    return faults;
+}
+
 }  // namespace
 
 int CheckSegmentTemplate(const engine::Prefab& prefab) {
@@ -433,6 +471,7 @@ int CheckScenes() {
             for (std::string& n : SceneryNames(pool)) poolScenery.push_back(std::move(n));
         }
     }
+    faults += CheckGameScene(scenes);
     for (const auto& [file, json] : scenes) {
         std::vector<nlohmann::json> managers;
         FindComponents(json.value("roots", nlohmann::json::array()), "SegmentManager", managers);
