@@ -17,6 +17,7 @@
 #include "platform/object/Layers.h"
 #include "platform/object/Time.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
@@ -27,6 +28,7 @@
 #include "runner/RunnerKinematics.h"
 #include "runner/TutorialTrigger.h"
 #include "runner/WallCollider.h"
+#include "track/TrackPassability.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +161,18 @@ void InGameCharacter::ConnectToTrack() {
 
 void InGameCharacter::OnSegmentChanged(Segment& segment) {
     if (_currentMotion == CharacterMotion::flying && segment.IsBoostLandingSegment()) EndFlight();
+    const SegmentManager* track = _segmentManager.Get();
+    const Zone* zone = segment.GetZone().get();
+    if (!IsTutorialComplete() && track != nullptr && zone != nullptr && zone == track->TutorialZone()) {
+        ReportImpassableTutorial(*zone);
+    }
+}
+
+void InGameCharacter::ReportImpassableTutorial(const Zone& zone) const {
+    const engine::BoxCollider* box = GetComponent<engine::BoxCollider>();
+    if (box == nullptr) return;
+    const RunnerModel::Body body{box->center(), box->size(), transform().position().z, gravityMultiplier};
+    TrackPassability::ReportImpassableTutorial(zone, body);
 }
 
 // --- physics step -----------------------------------------------------------------------------

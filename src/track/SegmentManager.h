@@ -52,6 +52,8 @@ public:
     // Live segments, oldest first.
     const std::vector<engine::Ref<Segment>>& CurrentSegments() const { return _currentSegments; }
     const std::shared_ptr<Zone>& CurrentZone() const { return _currentZone; }
+    // The current world's tutorial zone; nullptr without one.
+    const Zone* TutorialZone() const { return _world ? _world->tutorialZone.get() : nullptr; }
     int32_t CurrentZoneIdx() const { return _currentZoneIdx; }
     int32_t SegmentCountSinceBoost() const { return _segmentCountSinceBoost; }
     bool UsesOnlySecondaries() const { return _onlyUseSecondaries; }
