@@ -250,9 +250,16 @@ std::string PassabilityProof::DescribeLane(const SegmentGeometry& g, int lane, f
 std::string PassabilityProof::Explain(const SegmentGeometry& g, const std::vector<const SegmentGeometry::Piece*>& killers,
                                       float z, float speed, float& rowZ) const {
     const RunnerModel::Body& body = _model.body();
+    // The row is the last of the killers along z and those that overlap it: the earlier ones are
+    // what the runner had to get past first.
+    float lastStart = -1e9f;
+    for (const SegmentGeometry::Piece* p : killers) {
+        lastStart = std::max(lastStart, p->box.min.z + g.OffsetAt(*p, z, body.worldZ));
+    }
     float rowMin = 1e9f, rowMax = -1e9f;
     for (const SegmentGeometry::Piece* p : killers) {
         const float dz = g.OffsetAt(*p, z, body.worldZ);
+        if (p->box.max.z + dz < lastStart) continue;
         rowMin = std::min(rowMin, p->box.min.z + dz);
         rowMax = std::max(rowMax, p->box.max.z + dz);
     }
