@@ -118,10 +118,20 @@ std::vector<TrackPassability::Case> TrackPassability::CasesOf(const WorldZone& w
 std::vector<TrackPassability::Result> TrackPassability::Prove(const std::vector<Case>& cases) {
     std::vector<Result> results;
     std::set<std::pair<const engine::Prefab*, const Zone*>> failed;
+    // The same template at the same speed from the same way in is proved once.
+    using Key = std::tuple<const engine::Prefab*, float, float, bool, int, int>;
+    std::map<Key, PassabilityProof::Verdict> proved;
     for (const Case& c : cases) {
-        if (!c.vehicles && !HasVehicles(*this, *c.prefab)) continue;  // the same as with them
         if (failed.contains({c.prefab.get(), c.zone})) continue;
-        Result r{c, _proof.Prove(GeometryOf(*c.prefab, c.vehicles), c.speed, c.entry)};
+        // Without vehicles, switching them off changes nothing.
+        const bool vehicles = c.vehicles || !HasVehicles(*this, *c.prefab);
+        const Key key{c.prefab.get(), c.speed.from, c.speed.to, vehicles, static_cast<int>(c.entry.way), c.entry.lane};
+        auto it = proved.find(key);
+        if (it == proved.end()) {
+            it = proved.emplace(key, _proof.Prove(GeometryOf(*c.prefab, vehicles), c.speed, c.entry)).first;
+        }
+        Result r{c, it->second};
+        r.what.vehicles = vehicles;
         if (!r.verdict.passed) failed.insert({c.prefab.get(), c.zone});
         results.push_back(std::move(r));
     }
