@@ -271,4 +271,49 @@ TEST(PassabilityWitnessTest, EveryShippedTemplatesWitnessComesThroughTheRealGame
     }
 }
 
+
+TEST(PassabilityWitnessTest, EveryBoostLandingsWitnessComesThroughAFlightInTheRealGame) {
+    std::vector<Play> plays;
+    {
+        engine::Platform platform(engine::PlatformConfig{});
+        RegisterGameTypes();
+        plays = Witnesses(PassabilityProof::Way::Landing);
+    }
+    engine::Prefs::Reset();
+    ASSERT_GE(plays.size(), 4u) << "both worlds' landing templates";
+    for (const Play& play : plays) {
+        Session session([&] {
+            WorldZone world;
+            world.zones.push_back(MakeZone("Witness_Run", {{"startSpeed", play.speed}, {"primarySegmentTemplates", {kBlank}}}));
+            world.boostTransitionZone =
+                MakeZone("Witness_Landing", {{"primarySegmentTemplates", {play.prefab->assetName()}}});
+            return world;
+        });
+        ASSERT_NE(session.runner, nullptr);
+        // Into the lane, then off on a boost; the landing segment ends the flight.
+        for (int f = 0; f < 60; ++f) {
+            session.SteerTo(play.witness.entry.lane);
+            session.Frames(1);
+        }
+        session.runner->Fly();
+        const Segment* landing = AwaitNext(session, [&]() -> Segment* {
+            for (const auto& ref : session.track->CurrentSegments()) {
+                if (ref.Get() != nullptr && ref.Get()->IsBoostLandingSegment()) return ref.Get();
+            }
+            return nullptr;
+        });
+        ASSERT_NE(landing, nullptr) << play.prefab->assetName() << ": the flight never landed";
+        // The flight ends as the landing becomes the runner's segment, where the witness starts.
+        while (session.runner->IsFlying() && session.runner->CurrentMotion() == CharacterMotion::flying &&
+               !session.Dead()) {
+            session.Frames(1);
+        }
+        EXPECT_EQ(static_cast<int>(session.runner->CurrentMotion()), static_cast<int>(CharacterMotion::flyingfall));
+        EXPECT_NEAR(session.Into(*landing), play.witness.startZ, 2.0f * play.speed * engine::Time::fixedDeltaTime())
+            << play.prefab->assetName() << ": the fall out of the flight starts where the witness does";
+        const std::string failure = PlayWitness(session, play, *landing);
+        EXPECT_TRUE(failure.empty()) << failure;
+    }
+}
+
 }  // namespace
