@@ -18,6 +18,7 @@
 #include "platform/object/Layers.h"
 #include "platform/object/Time.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
@@ -25,12 +26,13 @@
 #include "profile/Character.h"
 #include "profile/PlayerManager.h"
 #include "runner/Blocker.h"
+#include "runner/RunnerKinematics.h"
 #include "runner/TutorialTrigger.h"
 #include "runner/WallCollider.h"
+#include "track/TrackPassability.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using engine::Vector3;
 
@@ -160,6 +162,18 @@ void InGameCharacter::ConnectToTrack() {
 
 void InGameCharacter::OnSegmentChanged(Segment& segment) {
     if (_currentMotion == CharacterMotion::flying && segment.IsBoostLandingSegment()) EndFlight();
+    const SegmentManager* track = _segmentManager.Get();
+    const Zone* zone = segment.GetZone().get();
+    if (!IsTutorialComplete() && track != nullptr && zone != nullptr && zone == track->TutorialZone()) {
+        ReportImpassableTutorial(*zone);
+    }
+}
+
+void InGameCharacter::ReportImpassableTutorial(const Zone& zone) const {
+    const engine::BoxCollider* box = GetComponent<engine::BoxCollider>();
+    if (box == nullptr) return;
+    const RunnerModel::Body body{box->center(), box->size(), transform().position().z, gravityMultiplier};
+    TrackPassability::ReportImpassableTutorial(zone, body);
 }
 
 // --- physics step -----------------------------------------------------------------------------
@@ -228,16 +242,13 @@ void InGameCharacter::StepOnFloor(Vector3& p) {
 }
 
 void InGameCharacter::StepJumping(Vector3& p, float dt) {
-    const Vector3 target(p.x, _targetJumpHeight, p.z);
-    const float s = std::clamp(std::sin(verticalLerpSpeed * dt * std::numbers::pi_v<float> / 2.0f), 0.0f, 1.0f);
-    p += (target - p) * s;
-    if (target.y - p.y < lerpCompleteThreshold) EnterState(CharacterMotion::falling);
+    p.y = RunnerKinematics::JumpRise(p.y, _targetJumpHeight, dt);
+    if (_targetJumpHeight - p.y < lerpCompleteThreshold) EnterState(CharacterMotion::falling);
 }
 
 void InGameCharacter::StepFalling(Vector3& p, float dt) {
     if (p.y - _floorHeight >= lerpCompleteThreshold) {
-        yVelocity += gravityMultiplier * -gravity * dt;
-        p.y -= yVelocity * dt;
+        p.y = RunnerKinematics::Fall(p.y, yVelocity, gravityMultiplier, dt);
     } else {
         p.y = _floorHeight;
         EnterState(CharacterMotion::running);
@@ -246,7 +257,7 @@ void InGameCharacter::StepFalling(Vector3& p, float dt) {
 
 void InGameCharacter::StepSlamming(Vector3& p, float dt) {
     if (p.y - _floorHeight >= lerpCompleteThreshold) {
-        p.y -= slamSpeed * dt;
+        p.y = RunnerKinematics::Slam(p.y, dt);
     } else {
         p.y = _floorHeight;
         PlayRandom(_slamSfx);
@@ -260,13 +271,7 @@ void InGameCharacter::StepFlying(Vector3& p, float dt) {
 }
 
 void InGameCharacter::StepLane(Vector3& p, float dt) {
-    const float x = LaneX(targetPosition);
-    const Vector3 q(x, p.y, p.z);
-    p += (q - p) * std::min(1.0f, horizontalLerpSpeed * dt);
-    if (glm::distance(p, q) < lerpCompleteThreshold) {
-        p.x = x;
-        currentPosition = targetPosition;
-    }
+    if (RunnerKinematics::LaneLerp(p.x, LaneX(targetPosition), dt)) currentPosition = targetPosition;
 }
 
 // --- frame update -----------------------------------------------------------------------------

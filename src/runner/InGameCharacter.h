@@ -137,6 +137,8 @@ private:
     bool TrackIsRewinding() const;
     float TrackSpeed() const;
     void ConnectToTrack();
+    // A tutorial that no runner can pass is logged (once): it would loop for ever.
+    void ReportImpassableTutorial(const Zone& zone) const;
 
     // Physics step parts.
     engine::Vector3 BodyPosition() const;

@@ -291,11 +291,24 @@ void SegmentManager::OnStartFlying() {
     const GameConstants& constants = GameConstants::Instance();
     SetSpeed(constants.BoostFlySpeed(), false);
     _segmentCountSinceBoost = 0;
-    _boostSegmentsRemaining = constants.BoostSegmentCount() - static_cast<int32_t>(_currentSegments.size()) + 1;
+    _boostSegmentsRemaining = BoostSegmentCount() - static_cast<int32_t>(_currentSegments.size()) + 1;
     const Segment* player = _playerSegment.Get();
     for (const auto& ref : _currentSegments) {
         if (Segment* segment = ref.Get(); segment && segment != player) LayCoinTrail(*segment);
     }
+}
+
+int32_t SegmentManager::BoostSegmentCount() {
+    const int32_t count = GameConstants::Instance().BoostSegmentCount();
+    if (count >= kLiveSegments) return count;
+    // Fewer would never make a landing segment and the runner would fly for ever.
+    if (!_boostCountWarned) {
+        _boostCountWarned = true;
+        engine::Log::Warning("data/GameConstants.json: boostSegmentCount {} is below the {} live segments, so a "
+                             "boost would never land; flying {} segments instead. Set it to {} or more",
+                             count, kLiveSegments, kLiveSegments, kLiveSegments);
+    }
+    return kLiveSegments;
 }
 
 void SegmentManager::OnEndFlying() {

@@ -52,6 +52,8 @@ public:
     // Live segments, oldest first.
     const std::vector<engine::Ref<Segment>>& CurrentSegments() const { return _currentSegments; }
     const std::shared_ptr<Zone>& CurrentZone() const { return _currentZone; }
+    // The current world's tutorial zone; nullptr without one.
+    const Zone* TutorialZone() const { return _world ? _world->tutorialZone.get() : nullptr; }
     int32_t CurrentZoneIdx() const { return _currentZoneIdx; }
     int32_t SegmentCountSinceBoost() const { return _segmentCountSinceBoost; }
     bool UsesOnlySecondaries() const { return _onlyUseSecondaries; }
@@ -95,6 +97,8 @@ private:
     void LayCoinTrail(Segment& segment);
     void ClearSegments();
 
+    // The tuning's boost length, raised to the live segments (with one warning) when below them.
+    int32_t BoostSegmentCount();
     void OnStartFlying();
     void OnEndFlying();
     void OnWorldChange();
@@ -114,6 +118,7 @@ private:
     int32_t _segmentCountSinceBoost = minSegmentCountAfterBoost - minSegmentCountBeforeFirstBoost;
     engine::Vector3 _spawnPosition{0.0f, 0.0f, 0.0f};
     bool _isRewinding = false;
+    bool _boostCountWarned = false;
     float _currentSpeed = 0.0f;
     bool _listening = false;
     engine::Connection _onlySecondariesRequested;

@@ -11,173 +11,31 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
-#include "runner/Blocker.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/object/Time.h"
+#include "track/RunnerModel.h"
 #include "track/Segment.h"
+#include "track/SegmentGeometry.h"
 #include "track/SegmentManager.h"
+#include "track/TrackPassability.h"
 #include "track/Zone.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 namespace TrackContentRules {
 
 namespace {
 
-constexpr std::array<float, 3> kLaneX = {-2.0f, 0.0f, 2.0f};
-constexpr std::array<const char*, 3> kLaneNames = {"left", "middle", "right"};
-// The runner's half width and height, as its trigger volume has them.
-constexpr float kRunnerHalfWidth = 0.4f;
-constexpr float kRunnerHeight = 1.6f;
-// Obstacles whose z ranges come closer than this belong to one row.
-constexpr float kRowGap = 0.5f;
-// How far from an obstacle's front a landing top may begin and still be reached by the same jump.
-constexpr float kLandingReach = 1.0f;
 constexpr const char* kGameTags[] = {"Player", "DanceFloorEnter", "MusicNoteSystem", "GameManager", "PlayerManager",
                                      "ChallengeManager"};
 constexpr const char* kGameLayers[] = {"Platform", "Obstacle", "Runner", "Pickup", "Boost"};
 
-struct Box {
-    engine::Vector3 min{0.0f};
-    engine::Vector3 max{0.0f};
-};
-
-enum class Way { Free, Jump, Slide, Blocked };
-
-struct Obstacle {
-    Box box;
-    Way way = Way::Blocked;
-};
-
-const char* WayName(Way way) {
-    switch (way) {
-        case Way::Free: return "free";
-        case Way::Jump: return "jump";
-        case Way::Slide: return "slide";
-        case Way::Blocked: return "blocked";
-    }
-    return "?";
-}
-
 std::string ZoneFile(const Zone& zone) { return "data/" + zone.name() + ".json"; }
 std::string PrefabFile(const engine::Prefab& prefab) { return "prefabs/" + prefab.assetName() + ".json"; }
-
-// Authored active up to the template root (the scratch parent is inactive on purpose).
-bool ActiveInTemplate(const engine::GameObject& object, const engine::Transform& root) {
-    for (const engine::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        if (!t->gameObject().activeSelf()) return false;
-        if (t == &root) return true;
-    }
-    return true;
-}
-
-Box BoundsIn(const engine::Matrix4& toRoot, const engine::Vector3& centre, const engine::Vector3& half) {
-    Box box{engine::Vector3(1e9f), engine::Vector3(-1e9f)};
-    for (int i = 0; i < 8; ++i) {
-        const engine::Vector3 corner(centre.x + ((i & 1) ? half.x : -half.x), centre.y + ((i & 2) ? half.y : -half.y),
-                                     centre.z + ((i & 4) ? half.z : -half.z));
-        const engine::Vector3 p = engine::Vector3(toRoot * engine::Vector4(corner, 1.0f));
-        box.min = glm::min(box.min, p);
-        box.max = glm::max(box.max, p);
-    }
-    return box;
-}
-
-// The volume of a collider on `object`, in the template root's frame; false without one.
-bool VolumeOf(const engine::GameObject& object, const engine::Matrix4& rootInverse, Box& out) {
-    const engine::Matrix4 toRoot = rootInverse * object.transform().localToWorldMatrix();
-    if (const auto* b = object.GetComponent<engine::BoxCollider>()) {
-        out = BoundsIn(toRoot, b->center(), b->size() * 0.5f);
-        return true;
-    }
-    if (const auto* s = object.GetComponent<engine::SphereCollider>()) {
-        out = BoundsIn(toRoot, s->center(), engine::Vector3(s->radius()));
-        return true;
-    }
-    return false;
-}
-
-bool CoversLane(const Box& box, int lane) {
-    const float x = kLaneX[static_cast<std::size_t>(lane)];
-    return box.max.x > x - kRunnerHalfWidth && box.min.x < x + kRunnerHalfWidth;
-}
-
-// A tall obstacle with a low enough top to land on right behind its front is jumped onto (a van).
-bool LandableBehind(const Box& front, const std::vector<Box>& platforms) {
-    if (front.max.y > kLandableTop) return false;
-    return std::any_of(platforms.begin(), platforms.end(), [&](const Box& top) {
-        const bool sameLane = top.max.x > front.min.x && top.min.x < front.max.x;
-        return sameLane && top.max.y >= front.max.y - 0.05f && top.max.y <= kLandableTop &&
-               top.min.z >= front.min.z - kLandingReach && top.min.z <= front.max.z + kLandingReach;
-    });
-}
-
-int CheckRows(const engine::Prefab& prefab, engine::GameObject& root) {
-    const engine::Matrix4 rootInverse = glm::inverse(root.transform().localToWorldMatrix());
-    const int platformLayer = engine::LayerMask::NameToLayer("Platform");
-    std::vector<engine::Collider*> colliders;
-    root.GetComponentsInChildren(colliders, true);
-    std::vector<Box> platforms;
-    for (const engine::Collider* c : colliders) {
-        Box box;
-        if (c->gameObject().layer() == platformLayer && ActiveInTemplate(c->gameObject(), root.transform()) &&
-            VolumeOf(c->gameObject(), rootInverse, box)) {
-            platforms.push_back(box);
-        }
-    }
-    int faults = 0;
-    std::vector<Blocker*> blockers;
-    root.GetComponentsInChildren(blockers, true);
-    std::vector<Obstacle> obstacles;
-    for (const Blocker* b : blockers) {
-        if (!ActiveInTemplate(b->gameObject(), root.transform())) continue;
-        Obstacle o;
-        if (!VolumeOf(b->gameObject(), rootInverse, o.box)) {
-            engine::Log::Error("{}: Blocker '{}' has no collider, so it never stops the runner [rule: passable rows]; "
-                               "add a BoxCollider with isTrigger to it",
-                               PrefabFile(prefab), b->name());
-            ++faults;
-            continue;
-        }
-        if (b->Type() == BlockerType::slide) {
-            o.way = Way::Slide;
-        } else if (o.box.min.y >= kRunnerHeight) {
-            continue;  // overhead: a running runner passes under it
-        } else if (o.box.max.y <= kJumpableTop || LandableBehind(o.box, platforms)) {
-            o.way = Way::Jump;
-        }
-        obstacles.push_back(o);
-    }
-    std::sort(obstacles.begin(), obstacles.end(),
-              [](const Obstacle& a, const Obstacle& b) { return a.box.min.z < b.box.min.z; });
-    for (std::size_t first = 0; first < obstacles.size();) {
-        std::size_t end = first + 1;
-        float rowEnd = obstacles[first].box.max.z;
-        while (end < obstacles.size() && obstacles[end].box.min.z <= rowEnd + kRowGap) {
-            rowEnd = std::max(rowEnd, obstacles[end].box.max.z);
-            ++end;
-        }
-        std::array<Way, 3> lanes{Way::Free, Way::Free, Way::Free};
-        for (std::size_t i = first; i < end; ++i) {
-            for (int lane = 0; lane < 3; ++lane) {
-                if (!CoversLane(obstacles[i].box, lane)) continue;
-                Way& way = lanes[static_cast<std::size_t>(lane)];
-                way = way == Way::Free || way == obstacles[i].way ? obstacles[i].way : Way::Blocked;
-            }
-        }
-        if (std::all_of(lanes.begin(), lanes.end(), [](Way w) { return w == Way::Blocked; })) {
-            engine::Log::Error("{}: the obstacle row at z {:.1f}..{:.1f} has no way through ({} {}, {} {}, {} {}) "
-                               "[rule: passable rows]; free a lane, lower an obstacle to a top of {} or less so it "
-                               "is jumped, or make it a slide obstacle",
-                               PrefabFile(prefab), obstacles[first].box.min.z, rowEnd, kLaneNames[0], WayName(lanes[0]),
-                               kLaneNames[1], WayName(lanes[1]), kLaneNames[2], WayName(lanes[2]), kJumpableTop);
-            ++faults;
-        }
-        first = end;
-    }
-    return faults;
-}
 
 const engine::detail::ComponentEntry* SegmentEntry(const engine::Prefab& prefab) {
     for (const auto& entry : prefab.root()->components) {
@@ -315,6 +173,43 @@ std::shared_ptr<Zone> LoadZone(const nlohmann::json& world, const char* key) {
     return engine::Resources::Load<Zone>(it->get<std::string>());
 }
 
+// The first scene of the build list is the game scene: it must exist and carry the track.
+int CheckGameScene(const std::vector<std::pair<std::string, nlohmann::json>>& scenes) {
+    const std::vector<std::string> build = engine::SceneManager::BuildScenes();
+    if (build.empty()) {
+        engine::Log::Error("scenes/BuildSettings.json lists no scene, so there is no game scene and no track to "
+                           "check [rule: game scene]; list the game scene first: {{\"scenes\": [\"CycleTest\", ...]}}");
+        return 1;
+    }
+    const std::string file = "scenes/" + build.front() + ".json";
+    const auto it = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.first == file; });
+    if (it == scenes.end()) {
+        engine::Log::Error("{}: the game scene (first in scenes/BuildSettings.json) is missing or unreadable, so "
+                           "there is no track to check [rule: game scene]; add the scene or fix the build list",
+                           file);
+        return 1;
+    }
+    std::vector<nlohmann::json> managers;
+    FindComponents(it->second.value("roots", nlohmann::json::array()), "SegmentManager", managers);
+    if (managers.empty()) {
+        engine::Log::Error("{}: the game scene has no SegmentManager, so there is no track to check [rule: game "
+                           "scene]; add the Track object with its SegmentManager and worldZones",
+                           file);
+        return 1;
+    }
+    int faults = 0;
+    for (const auto& manager : managers) {
+        const auto parent = manager.find("segmentParent");
+        if (parent == manager.end() || !parent->is_string() || parent->get<std::string>().empty()) {
+            engine::Log::Error("{}: the SegmentManager has no segmentParent, so the track has nothing to move [rule: "
+                               "game scene]; set segmentParent to the track's moving child (\"Track/Segments\")",
+                               file);
+            ++faults;
+        }
+    }
+    return faults;
+}
+
 }  // namespace
 
 int CheckSegmentTemplate(const engine::Prefab& prefab) {
@@ -325,14 +220,27 @@ int CheckSegmentTemplate(const engine::Prefab& prefab) {
                            PrefabFile(prefab));
         ++faults;
     }
-    engine::GameObject* scratch = engine::GameObject::Create("TrackContentRules");
-    scratch->SetActive(false);
-    engine::InstantiateOptions options;
-    options.parent = &scratch->transform();
-    const engine::InstantiateResult built = engine::InstantiateChecked(prefab, options);
-    if (built.root) faults += CheckRows(prefab, *built.root);
-    engine::Object::DestroyImmediate(scratch);
+    std::vector<std::string> problems;
+    SegmentGeometry::FromTemplate(prefab, &problems);
+    for (const std::string& problem : problems) {
+        engine::Log::Error("{}: {} [rule: passable rows]; add a BoxCollider with isTrigger to it", PrefabFile(prefab),
+                           problem);
+        ++faults;
+    }
     return faults;
+}
+
+int CheckPassability(const WorldZone& world, std::string_view where) {
+    std::string why;
+    const std::optional<RunnerModel::Body> body = RunnerModel::BodyOfGameScene(why);
+    if (!body) {
+        engine::Log::Error("{}: the passability proof needs the runner's collider, but {} [rule: passable rows]; give "
+                           "the game scene's InGameCharacter object its BoxCollider",
+                           where, why);
+        return 1;
+    }
+    const RunnerModel model(*body, GameConstants::Instance().BoostFlyHeight(), engine::Time::fixedDeltaTime());
+    return TrackPassability(model).Check(world);
 }
 
 int CheckWorld(const WorldZone& world, std::string_view where, const std::vector<std::string>& poolScenery) {
@@ -381,7 +289,7 @@ int CheckWorld(const WorldZone& world, std::string_view where, const std::vector
             }
         }
     }
-    return faults;
+    return faults + CheckPassability(world, where);
 }
 
 int CheckBoostSegmentCount() {
@@ -433,6 +341,7 @@ int CheckScenes() {
             for (std::string& n : SceneryNames(pool)) poolScenery.push_back(std::move(n));
         }
     }
+    faults += CheckGameScene(scenes);
     for (const auto& [file, json] : scenes) {
         std::vector<nlohmann::json> managers;
         FindComponents(json.value("roots", nlohmann::json::array()), "SegmentManager", managers);

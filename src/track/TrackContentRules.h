@@ -1,8 +1,9 @@
 #pragma once
-// TrackContentRules: the authoring rules of the track content — zones that can always yield a
-// segment, segment templates with a Segment and a way through every obstacle row, scenery the
-// pool knows, the boost section's length, and the tags and layers the game names. Run by
-// `lanes --validate-content`; every fault is logged with the asset, the rule and the fix.
+// TrackContentRules: the authoring rules of the track content — a game scene with its track, zones
+// that can always yield a segment, segment templates with a Segment that the runner can pass (the
+// passability proof, TrackPassability), scenery the pool knows, the boost section's length, and the
+// tags and layers the game names. Run by `lanes --validate-content`; every fault is logged with the
+// asset, the rule and the fix.
 
 #include "track/WorldZone.h"
 
@@ -20,16 +21,12 @@ void RegisterTrackContentRules();
 
 namespace TrackContentRules {
 
-// An obstacle is cleared by a jump when its top is no higher than this (the pilot reads the same).
-inline constexpr float kJumpableTop = 1.3f;
-// A taller obstacle is still jumped onto when a "Platform" top in its lane is no higher than this.
-inline constexpr float kLandableTop = 2.3f;
-
 // One world's zones: primaries, ordered slots, zones that end, a randomised last zone, the
-// tutorial and landing zones, their segment templates and their scenery. `poolScenery` holds the
+// tutorial and landing zones, their segment templates (each passable wherever it is drawn) and
+// their scenery. `poolScenery` holds the
 // names of the pool's scenery templates. Returns the number of faults.
 int CheckWorld(const WorldZone& world, std::string_view where, const std::vector<std::string>& poolScenery);
-// A segment template: a Segment at its root, and every obstacle row passable.
+// A segment template: a Segment at its root, a volume on every obstacle.
 int CheckSegmentTemplate(const engine::Prefab& prefab);
 // BoostSegmentCount of the tuning constants reaches the number of live segments.
 int CheckBoostSegmentCount();

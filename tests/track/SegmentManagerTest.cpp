@@ -172,6 +172,39 @@ TEST_F(SegmentManagerTest, BoostSectionLaysTrailsAndEndsInALandingSegment) {
     EXPECT_TRUE(track->CanSpawnBoost());
 }
 
+TEST_F(SegmentManagerTest, ABoostSectionShorterThanTheLiveSegmentsIsRaisedToThemWithOneWarning) {
+    auto constants = std::make_shared<GameConstants>();
+    engine::FieldContext ctx("GameConstants");
+    engine::TypeRegistry::ReadFields(*engine::TypeRegistry::Instance().Find<GameConstants>(), constants.get(),
+                                     {{"boostSegmentCount", 1}}, ctx, "GameConstants");
+    GameConstants::ResetInstance();
+    engine::Resources::Add<GameConstants>("GameConstants", constants);
+    SegmentManager* track = MakeTwoZoneTrack();
+    Frame();
+    game->currentGameStatus = GameStatus::running;
+    engine::LogCapture log;
+    for (int flight = 0; flight < 2; ++flight) {
+        std::vector<const Segment*> seen;
+        const Segment* landing = nullptr;
+        engine::Connection changed = track->CurrentSegmentDidChange.Connect([&](Segment& s) {
+            seen.push_back(&s);
+            if (s.IsBoostLandingSegment()) {
+                landing = &s;
+                EventManager::TriggerEvent(Events::EndFlying);
+            }
+        });
+        EventManager::TriggerEvent(Events::StartFlying);
+        ASSERT_TRUE(RunUntil([&] { return landing != nullptr; }, 5000)) << "flight " << flight << " never landed";
+        EXPECT_EQ(seen.size(), 3u) << "the take-off segment's three followers, the last one the landing";
+        EXPECT_FALSE(track->IsBoostFlying());
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_NE(log.Entries()[0].text.find("boostSegmentCount 1"), std::string::npos) << log.Entries()[0].text;
+    GameConstants::ResetInstance();
+    engine::Resources::ClearCache();
+}
+
 TEST_F(SegmentManagerTest, TutorialRewindHoldsThenRunsElevenUnitsBackAndPausesWithTheGame) {
     SegmentManager* track = MakeTwoZoneTrack();
     Frame();

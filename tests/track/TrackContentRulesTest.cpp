@@ -155,63 +155,29 @@ TEST_F(TrackContentRulesTest, ATemplateWithoutSegmentIsAFault) {
     EXPECT_NE(log.Entries()[0].text.find("[rule: segments carry a Segment]"), std::string::npos);
 }
 
-TEST_F(TrackContentRulesTest, EveryObstacleRowMustLeaveAWayThrough) {
-    struct Case {
-        const char* what;
-        std::vector<Piece> pieces;
-        int faults;
-    };
-    const std::vector<Case> cases = {
-        {"three walls", {{-2, 20, 3, "normal"}, {0, 20, 3, "normal"}, {2, 20, 3, "normal"}}, 1},
-        {"a free lane", {{-2, 20, 3, "normal"}, {0, 20, 3, "normal"}}, 0},
-        {"a jump in one lane", {{-2, 20, 3, "normal"}, {0, 20, 1.0f, "normal"}, {2, 20, 3, "normal"}}, 0},
-        {"too high to jump", {{-2, 20, 3, "normal"}, {0, 20, 1.5f, "normal"}, {2, 20, 3, "normal"}}, 1},
-        {"a slide in one lane", {{-2, 20, 3, "normal"}, {0, 20, 2, "slide", 0.9f}, {2, 20, 3, "normal"}}, 0},
-        {"a jump and a slide in the same lane",
-         {{-2, 20, 3, "normal"}, {0, 20, 1, "normal"}, {0, 20.3f, 2, "slide", 0.9f}, {2, 20, 3, "normal"}},
-         1},
-        {"staggered walls close enough to be one row",
-         {{-2, 20, 3, "normal"}, {0, 20.6f, 3, "normal"}, {2, 21.2f, 3, "normal"}},
-         1},
-        {"walls far apart are rows of their own",
-         {{-2, 20, 3, "normal"}, {0, 30, 3, "normal"}, {2, 40, 3, "normal"}},
-         0},
-        {"overhead beam in every lane", {{-2, 20, 3, "normal", 1.8f}, {0, 20, 3, "normal", 1.8f},
-                                         {2, 20, 3, "normal", 1.8f}},
-         0},
-        {"two impassable rows", {{-2, 10, 3, "normal"}, {0, 10, 3, "normal"}, {2, 10, 3, "normal"},
-                                 {-2, 50, 3, "normal"}, {0, 50, 3, "normal"}, {2, 50, 3, "normal"}},
-         2},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        engine::LogCapture log;
-        const std::string name = "Rows" + std::to_string(n++);
-        EXPECT_EQ(CheckTemplate(name, SegmentWith(name, c.pieces)), c.faults) << c.what;
-        if (c.faults > 0) {
-            ASSERT_GE(log.Count(engine::LogLevel::Error), 1) << c.what;
-            EXPECT_NE(log.Entries()[0].text.find("[rule: passable rows]"), std::string::npos) << c.what;
-            EXPECT_NE(log.Entries()[0].text.find("prefabs/" + name + ".json"), std::string::npos) << c.what;
-        }
-    }
+TEST_F(TrackContentRulesTest, AnObstacleWithoutAVolumeIsAFault) {
+    engine::LogCapture log;
+    const nlohmann::json ghost = {{"name", "Ghost"},
+                                  {"components", {{{"type", "Segment"}}}},
+                                  {"children", {{{"name", "Barrier"}, {"components", {{{"type", "Blocker"}}}}}}}};
+    EXPECT_EQ(CheckTemplate("Ghost", ghost), 1);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(log.Entries()[0].text.find("prefabs/Ghost.json"), std::string::npos);
+    EXPECT_NE(log.Entries()[0].text.find("'Barrier' has no collider"), std::string::npos);
 }
 
-TEST_F(TrackContentRulesTest, AVehicleFrontIsJumpedOntoWhenItsDeckIsOnThePlatformLayer) {
-    const std::vector<Piece> walls = {{-2, 20, 3, "normal"}, {0, 20, 1.8f, "normal"}, {2, 20, 3, "normal"}};
-    const nlohmann::json deck = {{{"name", "Deck"},
-                                  {"layer", "Platform"},
-                                  {"position", {0, 0, 20}},
-                                  {"components",
-                                   {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, 1.4, 3}},
-                                     {"size", {1.6, 1, 6}}}}}}};
-    const nlohmann::json looseDeck = {{{"name", "Deck"},
-                                       {"position", {0, 0, 20}},
-                                       {"components",
-                                        {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, 1.4, 3}},
-                                          {"size", {1.6, 1, 6}}}}}}};
-    EXPECT_EQ(CheckTemplate("Bus", SegmentWith("Bus", walls, deck)), 0);
+TEST_F(TrackContentRulesTest, AWorldWithAnImpassableSegmentNamesTheAssetTheZoneAndTheRow) {
+    AddPrefab("Wall3", SegmentWith("Wall3", {{-2, 20, 3, "normal"}, {0, 20, 3, "normal"}, {2, 20, 3, "normal"}}));
+    WorldZone world = GoodWorld();
+    world.zones[1] = MakeZone("Zone_Walled", {{"startSpeed", 18}, {"primarySegmentTemplates", {"SegA", "Wall3"}}});
     engine::LogCapture log;
-    EXPECT_EQ(CheckTemplate("NoDeck", SegmentWith("NoDeck", walls, looseDeck)), 1) << "a deck off the Platform layer";
+    EXPECT_EQ(Check(world), 1) << "one fault per template and zone";
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    const std::string& text = log.Entries()[0].text;
+    for (const char* part : {"prefabs/Wall3.json", "row z 19.8", "Zone_Walled", "18 u/s", "[rule: passable rows]",
+                             "out of a jump's reach"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
+    }
 }
 
 TEST_F(TrackContentRulesTest, ABoostSectionShorterThanTheLiveSegmentsIsAFault) {

@@ -1,0 +1,319 @@
+// The passability proof tied to the game: every passing shipped template's witness (its swipes and
+// where to make them) played through the real game scene, headless, that template alone at its
+// zone's top speed. A witness that dies means the proof's runner moves unlike the game's.
+
+#include <gtest/gtest.h>
+
+#include "game_flow/GameConstants.h"
+#include "game_flow/GameManager.h"
+#include "game_flow/GameTypes.h"
+#include "pickups/SodaBoost.h"
+#include "platform/app/Platform.h"
+#include "platform/core/Log.h"
+#include "platform/object/Engine.h"
+#include "platform/object/FieldContext.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Time.h"
+#include "platform/object/TypeRegistry.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/Prefs.h"
+#include "profile/PlayerManager.h"
+#include "runner/InGameCharacter.h"
+#include "track/PassabilityProof.h"
+#include "track/RunnerModel.h"
+#include "track/SegmentManager.h"
+#include "track/TrackPassability.h"
+#include "track/Zone.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kBlank = "WitnessBlank";
+
+// One template to play: the proof's witness at the template's top speed.
+struct Play {
+    std::shared_ptr<engine::Prefab> prefab;
+    float speed = 0.0f;
+    bool vehicles = false;
+    PassabilityProof::Witness witness;
+};
+
+std::shared_ptr<Zone> MakeZone(const std::string& name, const nlohmann::json& json) {
+    auto zone = std::make_shared<Zone>();
+    engine::FieldContext ctx(name);
+    engine::TypeRegistry::ReadFields(*engine::TypeRegistry::Instance().Find<Zone>(), zone.get(), json, ctx, "Zone");
+    zone->SetName(name);
+    return zone;
+}
+
+WorldZone ShippedWorld(const std::string& world) {
+    const std::string prefix = "Zone_" + world + "_";
+    const std::vector<std::string> names = world == "Glimmerton"
+                                               ? std::vector<std::string>{"Start", "Streets", "Rush", "Gauntlet"}
+                                               : std::vector<std::string>{"Start", "Meadow", "Party", "Finale"};
+    WorldZone w;
+    for (const std::string& z : names) w.zones.push_back(engine::Resources::Load<Zone>(prefix + z));
+    w.tutorialZone = engine::Resources::Load<Zone>(prefix + "Tutorial");
+    w.boostTransitionZone = engine::Resources::Load<Zone>(prefix + "Landing");
+    return w;
+}
+
+// Each template's passing witness at the fastest steady speed it is run at, its vehicles on.
+std::vector<Play> Witnesses(PassabilityProof::Way way) {
+    std::string why;
+    const std::optional<RunnerModel::Body> body = RunnerModel::BodyOfGameScene(why);
+    EXPECT_TRUE(body.has_value()) << why;
+    if (!body) return {};
+    const RunnerModel model(*body, GameConstants::Instance().BoostFlyHeight(), engine::Time::fixedDeltaTime());
+    TrackPassability passability(model);
+    std::map<std::string, Play> best;
+    for (const char* world : {"Glimmerton", "BurrowbyPark"}) {
+        for (const auto& r : passability.Prove(passability.CasesOf(ShippedWorld(world)))) {
+            const auto& c = r.what;
+            if (!r.verdict.passed || !c.speed.Steady() || c.entry.way != way) continue;
+            const bool vehicles = c.vehicles && passability.GeometryOf(*c.prefab, true).HasVehicles();
+            Play& p = best[c.prefab->assetName()];
+            // The fastest, with vehicles; among equals a different lane for each template.
+            const int lane = static_cast<int>(best.size() % 3);
+            const bool better = !p.prefab || c.speed.to > p.speed ||
+                                (c.speed.to == p.speed && (vehicles > p.vehicles ||
+                                                           (vehicles == p.vehicles && c.entry.lane == lane)));
+            if (better) p = {c.prefab, c.speed.to, vehicles, r.verdict.witness};
+        }
+    }
+    std::vector<Play> plays;
+    for (auto& [name, p] : best) plays.push_back(std::move(p));
+    return plays;
+}
+
+void Swipe(InGameCharacter& runner, RunnerModel::Move move) {
+    switch (move) {
+        case RunnerModel::Move::Left: runner.MoveLeft(); break;
+        case RunnerModel::Move::Right: runner.MoveRight(); break;
+        case RunnerModel::Move::Jump: runner.Jump(); break;
+        case RunnerModel::Move::Slide: runner.Slide(); break;
+        case RunnerModel::Move::None: break;
+    }
+}
+
+// Boosts would fly the runner over what it has to prove.
+void DropBoosts() {
+    std::vector<SodaBoost*> boosts;
+    engine::GameObject::FindObjectsOfType<SodaBoost>(boosts, false);
+    for (SodaBoost* b : boosts) b->gameObject().SetActive(false);
+}
+
+// The real game scene with a fresh in-memory save whose tutorial is done, the track built from
+// `world` and the run started.
+class Session {
+public:
+    // `build` makes the track's world once the game's types and assets are in place.
+    explicit Session(const std::function<WorldZone()>& build) {
+        config.seed = 7;
+        platform.emplace(config);
+        RegisterGameTypes();
+        engine::Resources::Add<engine::Prefab>(
+            kBlank, engine::Prefab::FromJson(kBlank,
+                                             {{"name", kBlank},
+                                              {"components", {{{"type", "Segment"}, {"length", 72}}}},
+                                              {"children",
+                                               {{{"name", "Ground"},
+                                                 {"layer", "Platform"},
+                                                 {"components",
+                                                  {{{"type", "BoxCollider"}, {"isTrigger", true},
+                                                    {"center", {0, -0.5, 36}}, {"size", {7, 1, 72}}}}}}}}},
+                                             "WitnessBlank.json"));
+        const WorldZone world = build();
+        EXPECT_NE(engine::SceneManager::LoadScene("CycleTest"), nullptr);
+        if (PlayerManager* profile = PlayerManager::Instance()) profile->IsTutorialComplete = true;
+        track = SegmentManager::Instance();
+        EXPECT_NE(track, nullptr);
+        if (track != nullptr) {
+            for (WorldZone& w : track->_worldZones) {
+                w.zones = world.zones;
+                w.tutorialZone = nullptr;
+                w.boostTransitionZone = world.boostTransitionZone;
+            }
+        }
+        Frames(2);
+        runner = InGameCharacter::Instance();
+        EXPECT_NE(runner, nullptr);
+        if (GameManager* game = GameManager::Instance()) game->StartGame();
+    }
+    ~Session() {
+        platform.reset();
+        engine::Prefs::Reset();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            platform->engine().Step(kFrame);
+            if (++frames % 10 == 0) DropBoosts();
+        }
+    }
+    bool Dead() const { return runner == nullptr || runner->CurrentMotion() == CharacterMotion::dead; }
+    // How far into `segment` the runner is.
+    float Into(const Segment& segment) const {
+        return runner->transform().position().z - segment.transform().position().z;
+    }
+    // Swipes toward `lane` until the runner is there.
+    void SteerTo(int lane) {
+        const int target = static_cast<int>(runner->targetPosition);
+        if (target < lane) runner->MoveRight();
+        if (target > lane) runner->MoveLeft();
+    }
+
+    engine::PlatformConfig config;
+    std::optional<engine::Platform> platform;
+    SegmentManager* track = nullptr;
+    InGameCharacter* runner = nullptr;
+    int frames = 0;
+};
+
+// The live segment of `zone` at `index`, or nullptr.
+Segment* LiveSegment(const SegmentManager& track, const Zone* zone, int index) {
+    for (const auto& ref : track.CurrentSegments()) {
+        Segment* s = ref.Get();
+        if (s != nullptr && s->GetZone().get() == zone && s->ZoneSegmentIndex() == index) return s;
+    }
+    return nullptr;
+}
+
+// Steers into the witness's lane on the blank before `segment`, then plays the witness on it; "" when
+// the runner came through, else where it died.
+std::string PlayWitness(Session& session, const Play& play, const Segment& segment) {
+    while (session.Into(segment) < -8.0f && !session.Dead()) {
+        session.SteerTo(play.witness.entry.lane);
+        session.Frames(1);
+    }
+    std::size_t next = 0;
+    const float end = segment.Length() + 1.0f;
+    for (int guard = 0; guard < 60 * 120 && !session.Dead(); ++guard) {
+        const float z = session.Into(segment);
+        while (next < play.witness.swipes.size() && z >= play.witness.swipes[next].z) {
+            Swipe(*session.runner, play.witness.swipes[next++].move);
+        }
+        if (z >= end) return "";
+        session.Frames(1);
+    }
+    return fmt::format("{}: the runner died at z {:.1f} at {:.0f} u/s, {} swipe(s) into the witness {}",
+                       play.prefab->assetName(), session.Into(segment), play.speed, next,
+                       PassabilityProof::Describe(play.witness));
+}
+
+// Frames until `find` gives a segment the runner is less than a segment short of.
+Segment* AwaitNext(Session& session, const std::function<Segment*()>& find) {
+    for (int f = 0; f < 60 * 120 && !session.Dead(); ++f) {
+        Segment* s = find();
+        if (s != nullptr && session.Into(*s) > -s->Length() + 1.0f) return s;
+        session.Frames(1);
+    }
+    return nullptr;
+}
+
+TEST(PassabilityWitnessTest, EveryShippedTemplatesWitnessComesThroughTheRealGame) {
+    std::vector<Play> plays;
+    {
+        engine::Platform platform(engine::PlatformConfig{});
+        RegisterGameTypes();
+        plays = Witnesses(PassabilityProof::Way::Settled);
+    }
+    engine::Prefs::Reset();
+    ASSERT_GT(plays.size(), 30u) << "both worlds' templates";
+    // One zone per template, at its speed: a blank or two before it (vehicles wake from a zone's
+    // third segment on) give room to steer into the witness's lane.
+    const auto zoneName = [](const Play& p) { return "Witness_" + p.prefab->assetName(); };
+    const auto slotOf = [](const Play& p) { return p.vehicles ? 2 : 1; };
+    std::size_t first = 0;
+    while (first < plays.size()) {
+        std::vector<std::shared_ptr<Zone>> zones;
+        Session session([&] {
+            WorldZone world;
+            for (std::size_t i = first; i < plays.size(); ++i) {
+                const Play& p = plays[i];
+                std::vector<std::string> slots(static_cast<std::size_t>(slotOf(p)), kBlank);
+                slots.push_back(p.prefab->assetName());
+                world.zones.push_back(MakeZone(zoneName(p), {{"segmentCount", slots.size()},
+                                                             {"randomizeSegments", false},
+                                                             {"startSpeed", p.speed},
+                                                             {"primarySegmentTemplates", slots}}));
+            }
+            zones = world.zones;
+            world.zones.push_back(
+                MakeZone("Witness_End", {{"startSpeed", plays.back().speed}, {"primarySegmentTemplates", {kBlank}}}));
+            return world;
+        });
+        ASSERT_NE(session.runner, nullptr);
+        std::size_t i = first;
+        for (; i < plays.size(); ++i) {
+            const Play& play = plays[i];
+            const Zone* zone = zones[i - first].get();
+            const Segment* segment =
+                AwaitNext(session, [&] { return LiveSegment(*session.track, zone, slotOf(play)); });
+            const std::string failure = segment == nullptr ? play.prefab->assetName() + ": its segment never came"
+                                                           : PlayWitness(session, play, *segment);
+            if (!failure.empty()) {
+                ADD_FAILURE() << failure;
+                break;
+            }
+        }
+        first = i + 1;
+    }
+}
+
+
+TEST(PassabilityWitnessTest, EveryBoostLandingsWitnessComesThroughAFlightInTheRealGame) {
+    std::vector<Play> plays;
+    {
+        engine::Platform platform(engine::PlatformConfig{});
+        RegisterGameTypes();
+        plays = Witnesses(PassabilityProof::Way::Landing);
+    }
+    engine::Prefs::Reset();
+    ASSERT_GE(plays.size(), 4u) << "both worlds' landing templates";
+    for (const Play& play : plays) {
+        Session session([&] {
+            WorldZone world;
+            world.zones.push_back(MakeZone("Witness_Run", {{"startSpeed", play.speed}, {"primarySegmentTemplates", {kBlank}}}));
+            world.boostTransitionZone =
+                MakeZone("Witness_Landing", {{"primarySegmentTemplates", {play.prefab->assetName()}}});
+            return world;
+        });
+        ASSERT_NE(session.runner, nullptr);
+        // Into the lane, then off on a boost; the landing segment ends the flight.
+        for (int f = 0; f < 60; ++f) {
+            session.SteerTo(play.witness.entry.lane);
+            session.Frames(1);
+        }
+        session.runner->Fly();
+        const Segment* landing = AwaitNext(session, [&]() -> Segment* {
+            for (const auto& ref : session.track->CurrentSegments()) {
+                if (ref.Get() != nullptr && ref.Get()->IsBoostLandingSegment()) return ref.Get();
+            }
+            return nullptr;
+        });
+        ASSERT_NE(landing, nullptr) << play.prefab->assetName() << ": the flight never landed";
+        // The flight ends as the landing becomes the runner's segment, where the witness starts.
+        while (session.runner->IsFlying() && session.runner->CurrentMotion() == CharacterMotion::flying &&
+               !session.Dead()) {
+            session.Frames(1);
+        }
+        EXPECT_EQ(static_cast<int>(session.runner->CurrentMotion()), static_cast<int>(CharacterMotion::flyingfall));
+        EXPECT_NEAR(session.Into(*landing), play.witness.startZ, 2.0f * play.speed * engine::Time::fixedDeltaTime())
+            << play.prefab->assetName() << ": the fall out of the flight starts where the witness does";
+        const std::string failure = PlayWitness(session, play, *landing);
+        EXPECT_TRUE(failure.empty()) << failure;
+    }
+}
+
+}  // namespace
