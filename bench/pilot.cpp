@@ -1,14 +1,13 @@
 // Pilot benchmarks: the whole game headless, played by the pilot through its menus and runs.
-// - PilotRun: game seconds simulated per wall second while a run is on, and heap allocations per
-//   running frame, apart from frames that lay a new segment (those build and pool objects).
+// - PilotRun: heap calls in every frame of five minutes of the best pilot's play (frames that lay a
+//   segment apart, and the worst of each kind), and the cost of a menu frame against a running one.
+// - PilotSpeed: game seconds simulated per wall second over the fair pilot's first 20 runs.
 // - PilotDistance: the median distance of 50 seeded runs after the tutorial, per pilot skill.
 
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
 
-#include "game_flow/EventManager.h"
-#include "game_flow/Events.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
 #include "platform/app/Platform.h"
@@ -19,6 +18,8 @@
 #include "profile/SaveKeys.h"
 #include "runner/Autopilot.h"
 #include "runner/RunReporter.h"
+#include "track/Segment.h"
+#include "track/SegmentManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -60,58 +61,101 @@ struct Session {
     RunReporter* reporter = nullptr;
 };
 
-// Counts the segments the track lays.
-struct SegmentCounter {
-    int added = 0;
-    void OnSegmentAdded() { ++added; }
+// The newest segment of the live track: a frame that changes it laid a segment.
+engine::ObjectHandle NewestSegment() {
+    const SegmentManager* track = SegmentManager::Instance();
+    if (track == nullptr || track->CurrentSegments().empty()) return {};
+    const Segment* newest = track->CurrentSegments().back().Get();
+    return newest != nullptr ? newest->Handle() : engine::ObjectHandle{};
+}
+
+// Frame figures of one kind of frame: count, heap calls (all and the worst), wall time.
+struct FrameTally {
+    std::int64_t frames = 0;
+    std::uint64_t heapCalls = 0;
+    std::uint64_t worst = 0;
+    double wall = 0.0;
+    void Add(std::uint64_t calls, double seconds) {
+        ++frames;
+        heapCalls += calls;
+        worst = std::max(worst, calls);
+        wall += seconds;
+    }
+    double PerFrame() const { return frames > 0 ? static_cast<double>(heapCalls) / static_cast<double>(frames) : 0.0; }
+    double MicrosPerFrame() const { return frames > 0 ? 1e6 * wall / static_cast<double>(frames) : 0.0; }
 };
 
+// The best pilot's first runs from a seed: every frame counted, none left out. Running frames are
+// split into those that lay a segment and the rest; menu frames (start screen, end screen, the
+// scene load between runs) are timed apart.
 void PilotRun(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
-    Session session(1, "best", true);
-    // Into the first run, through the menu.
-    for (int i = 0; i < 60 * 60 && !session.Running(); ++i) session.platform->Step();
-    if (!session.Running()) {
-        state.SkipWithError("the pilot did not start a run within a minute of game time");
-        return;
-    }
-    SegmentCounter segments;
-    EventManager::StartListening(Events::SegmentAdded, EventHandler::Bind(&segments, &SegmentCounter::OnSegmentAdded));
-    std::uint64_t allocations = 0;
-    std::int64_t countedFrames = 0;
-    std::int64_t segmentFrames = 0;
+    constexpr int kFrames = 60 * 60 * 5;
+    FrameTally quiet;
+    FrameTally laying;
+    FrameTally menu;
     double gameSeconds = 0.0;
-    bool runOver = false;
-    double runWall = 0.0;
+    double wall = 0.0;
     for (auto _ : state) {
-        const std::uint64_t before = TotalAllocations();
-        const int segmentsBefore = segments.added;
-        const auto frameStart = std::chrono::steady_clock::now();
-        session.platform->Step();
-        const auto frameEnd = std::chrono::steady_clock::now();
-        const std::uint64_t made = TotalAllocations() - before;
-        // Only the first run counts: the next scene has an event bus of its own.
-        runOver = runOver || !session.Running();
-        if (runOver) continue;
-        gameSeconds += kFrame;
-        runWall += std::chrono::duration<double>(frameEnd - frameStart).count();
-        // A frame that laid a segment builds and pools objects: not a steady frame.
-        if (segments.added != segmentsBefore) {
-            ++segmentFrames;
-        } else {
-            allocations += made;
-            ++countedFrames;
+        Session session(1, "best", true);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const bool running = session.Running();
+            const engine::ObjectHandle newestBefore = NewestSegment();
+            const std::uint64_t before = TotalAllocations();
+            const auto frameStart = std::chrono::steady_clock::now();
+            session.platform->Step();
+            const auto frameEnd = std::chrono::steady_clock::now();
+            const std::uint64_t made = TotalAllocations() - before;
+            const double seconds = std::chrono::duration<double>(frameEnd - frameStart).count();
+            gameSeconds += kFrame;
+            wall += seconds;
+            // A frame counts as running when it began in a run and is still in it.
+            if (running && session.Running()) {
+                (NewestSegment() != newestBefore ? laying : quiet).Add(made, seconds);
+            } else {
+                menu.Add(made, seconds);
+            }
         }
     }
-    EventManager::StopListening(Events::SegmentAdded, EventHandler::Bind(&segments, &SegmentCounter::OnSegmentAdded));
-    state.counters["x_real_time"] = runWall > 0.0 ? gameSeconds / runWall : 0.0;
-    state.counters["run_seconds"] = gameSeconds;
-    state.counters["allocs_per_steady_frame"] =
-        countedFrames > 0 ? static_cast<double>(allocations) / static_cast<double>(countedFrames) : 0.0;
-    state.counters["segment_frames_pct"] =
-        100.0 * static_cast<double>(segmentFrames) / static_cast<double>(std::max<std::int64_t>(1, countedFrames + segmentFrames));
+    const FrameTally& q = quiet;
+    const double runningCalls = static_cast<double>(quiet.heapCalls + laying.heapCalls);
+    const auto runningFrames = static_cast<double>(std::max<std::int64_t>(1, quiet.frames + laying.frames));
+    const double runningWall = quiet.wall + laying.wall;
+    state.counters["x_real_time"] = wall > 0.0 ? gameSeconds / wall : 0.0;
+    state.counters["heap_per_running_frame"] = runningCalls / runningFrames;
+    state.counters["heap_per_quiet_frame"] = q.PerFrame();
+    state.counters["heap_worst_quiet_frame"] = static_cast<double>(q.worst);
+    state.counters["heap_per_segment_frame"] = laying.PerFrame();
+    state.counters["heap_worst_segment_frame"] = static_cast<double>(laying.worst);
+    state.counters["segment_frames"] = static_cast<double>(laying.frames);
+    state.counters["running_frames"] = runningFrames;
+    state.counters["running_us"] = 1e6 * runningWall / runningFrames;
+    state.counters["menu_us"] = menu.MicrosPerFrame();
+    state.counters["menu_over_running"] = runningWall > 0.0 ? menu.MicrosPerFrame() / (1e6 * runningWall / runningFrames) : 0.0;
 }
-BENCHMARK(PilotRun)->Iterations(60 * 60 * 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PilotRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The fair pilot over 20 seeded runs, menus and scene loads included: game seconds per wall second.
+void PilotSpeed(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    constexpr int kRuns = 20;
+    constexpr int kCapFrames = 20 * 30 * 60 * 60;
+    std::int64_t frames = 0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        Session session(1, "fair", true);
+        const auto start = std::chrono::steady_clock::now();
+        while (session.reporter->FinishedRuns() < kRuns && frames < kCapFrames) {
+            session.platform->Step();
+            ++frames;
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_real_time"] = wall > 0.0 ? static_cast<double>(frames) * kFrame / wall : 0.0;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["us_per_frame"] = frames > 0 ? 1e6 * wall / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(PilotSpeed)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PilotDistance(benchmark::State& state, const char* skill) {
     engine::Log::SetConsoleEnabled(false);

@@ -8,33 +8,51 @@
 
 namespace engine {
 
-void Transform::MarkDirty() {
-    if (dirty_) return;
-    dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+void Transform::MarkDirty(Staleness level) {
+    if (dirty_ >= level) return;
+    dirty_ = level;
+    const Staleness below = level == kStale ? kStale : kParentTranslated;
+    for (Transform* c : children_) c->MarkDirty(below);
 }
 
 const Matrix4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
+    if (dirty_ != kFresh) Rebuild();
+    return world_;
+}
+
+// NOTE: the same operations in the same order as the full product parent * T * R * S, so that a
+// transform carried along by its parent gets bit for bit the matrix a full rebuild would give.
+void Transform::Rebuild() const {
+    const Matrix4* parentWorld = parent_ != nullptr ? &parent_->localToWorldMatrix() : nullptr;
+    if (dirty_ == kStale || parentWorld == nullptr) {
         const Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                               glm::scale(Matrix4(1.0f), localScale_);
-        if (parent_) {
-            world_ = parent_->localToWorldMatrix() * local;
+        if (parentWorld != nullptr) {
+            const Matrix4& p = *parentWorld;
+            world_ = p * local;
+            carried_ = p[0] * local[3][0] + p[1] * local[3][1] + p[2] * local[3][2];
             worldRotation_ = parent_->worldRotation_ * localRotation_;
         } else {
             world_ = local;
             worldRotation_ = localRotation_;
         }
-        dirty_ = false;
+    } else {
+        const Matrix4& p = *parentWorld;
+        if (dirty_ == kMoved) {
+            // What glm::translate makes of the position (it turns -0 into +0).
+            const Vector4 t(localPosition_.x + 0.0f, localPosition_.y + 0.0f, localPosition_.z + 0.0f, 1.0f);
+            carried_ = p[0] * t[0] + p[1] * t[1] + p[2] * t[2];
+        }
+        world_[3] = carried_ + p[3] * 1.0f;
     }
-    return world_;
+    dirty_ = kFresh;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    MarkDirty();
+    MarkDirty(kMoved);
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
@@ -133,7 +151,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
-    dirty_ = false;  // force the full propagation below
+    dirty_ = kFresh;  // force the full propagation below
     MarkDirty();
     world.RefreshActivation(gameObject());
 }

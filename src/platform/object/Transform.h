@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/object/Component.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -63,7 +64,15 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    void MarkDirty();
+    // How much of the cached world placement is stale, least first. A level covers the ones below.
+    enum Staleness : std::uint8_t {
+        kFresh = 0,
+        kParentTranslated = 1,  // only an ancestor's translation changed: shift the translation
+        kMoved = 2,             // the own position changed too: redo the translation only
+        kStale = 3,             // rotation, scale or the parent changed: rebuild
+    };
+    void MarkDirty(Staleness level = kStale);
+    void Rebuild() const;
     void DetachFromParent();
 
     Vector3 localPosition_{0, 0, 0};
@@ -71,10 +80,14 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    // NOTE: a dirty transform has only dirty descendants; MarkDirty relies on it to stop early.
+    // NOTE: the descendants of a stale transform are stale at least kParentTranslated (kStale under
+    // kStale); MarkDirty relies on it to stop early.
     mutable Matrix4 world_{1.0f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
-    mutable bool dirty_ = true;
+    // The parent's rotation and scale applied to the local position: the world translation less the
+    // parent's, so a carried transform only adds the parent's new translation.
+    mutable Vector4 carried_{0.0f, 0.0f, 0.0f, 0.0f};
+    mutable Staleness dirty_ = kStale;
 };
 
 }  // namespace engine

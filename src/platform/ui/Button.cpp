@@ -5,6 +5,7 @@
 #include "platform/object/TypeRegistry.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UISystem.h"
 
 namespace engine {
 
@@ -61,7 +62,18 @@ void Button::SetPressed(bool pressed) {
     RefreshTint();
 }
 
+Button::~Button() {
+    if (liveIndex_ < 0) return;
+    if (auto* ui = UISystem::Instance()) ui->Remove(this);
+}
+
+void Button::OnEnable() {
+    if (auto* ui = UISystem::Instance()) ui->Add(this);
+    RefreshTint();
+}
+
 void Button::OnDisable() {
+    if (auto* ui = UISystem::Instance()) ui->Remove(this);
     pressed_ = false;
     RefreshTint();
 }

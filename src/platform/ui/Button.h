@@ -49,13 +49,16 @@ public:
     // Pointer input, from the UI service.
     void SetPressed(bool pressed);
 
-    void OnEnable() override { RefreshTint(); }
+    ~Button() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     static void Reflect();
 
 private:
+    friend class UISystem;
     bool interactable_ = true;
+    int liveIndex_ = -1;  // slot in the UI service's list of live buttons
     bool pressed_ = false;
     Ref<Graphic> target_;
     ButtonTransition transition_ = ButtonTransition::ColorTint;

@@ -30,6 +30,8 @@ UISystem::UISystem() {
     canvasEntries_.reserve(32);
     canvases_.reserve(32);
     labels_.reserve(256);
+    buttons_.reserve(64);
+    buttonScratch_.reserve(64);
     scratch_.reserve(512);
     lastScreen_ = screenSize();
     if (World::Exists()) {
@@ -43,10 +45,16 @@ UISystem::UISystem() {
         for (TextLabel* l : labels) {
             if (l->isActiveAndEnabled()) Add(l);
         }
+        std::vector<Button*> buttons;
+        GameObject::FindObjectsOfType(buttons);
+        for (Button* b : buttons) {
+            if (b->isActiveAndEnabled()) Add(b);
+        }
     }
 }
 
 UISystem::~UISystem() {
+    for (Button* b : buttons_) b->liveIndex_ = -1;
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -165,14 +173,27 @@ bool CallsMethod(const Button& button, std::string_view method) {
 
 Button* UISystem::TappableButtonCalling(std::string_view method) const {
     buttonScratch_.clear();
-    GameObject::FindObjectsOfType<Button>(buttonScratch_);
-    for (Button* button : buttonScratch_) {
+    for (Button* button : buttons_) {
         if (!button->IsInteractable() || !CallsMethod(*button, method)) continue;
         const auto* rect = button->gameObject().GetComponent<RectTransform>();
         const std::optional<Vector2> point = rect != nullptr ? ScreenPointOf(*rect) : std::nullopt;
-        if (point && ButtonAt(*point) == button) return button;
+        if (point && ButtonAt(*point) == button) buttonScratch_.push_back(button);
     }
-    return nullptr;
+    if (buttonScratch_.size() <= 1) return buttonScratch_.empty() ? nullptr : buttonScratch_.front();
+    // Several qualify (rare): the first in hierarchy order, as a walk of the scenes meets them.
+    Button* first = nullptr;
+    GameObject::VisitWorld(
+        [&](GameObject& go) {
+            for (const auto& c : go.components()) {
+                for (Button* b : buttonScratch_) {
+                    if (b == c.get()) first = b;
+                }
+                if (first != nullptr) return false;
+            }
+            return true;
+        },
+        false);
+    return first;
 }
 
 Button* UISystem::ButtonAt(const Vector2& screenPoint) const {
@@ -227,5 +248,20 @@ void UISystem::Add(TextLabel* label) {
 }
 
 void UISystem::Remove(TextLabel* label) { std::erase(labels_, label); }
+
+void UISystem::Add(Button* button) {
+    if (button->liveIndex_ >= 0) return;
+    button->liveIndex_ = static_cast<int>(buttons_.size());
+    buttons_.push_back(button);
+}
+
+void UISystem::Remove(Button* button) {
+    const int index = button->liveIndex_;
+    if (index < 0 || static_cast<size_t>(index) >= buttons_.size() || buttons_[static_cast<size_t>(index)] != button) return;
+    buttons_[static_cast<size_t>(index)] = buttons_.back();
+    buttons_[static_cast<size_t>(index)]->liveIndex_ = index;
+    buttons_.pop_back();
+    button->liveIndex_ = -1;
+}
 
 }  // namespace engine

@@ -76,6 +76,10 @@ public:
     void Remove(Canvas* canvas);
     void Add(TextLabel* label);
     void Remove(TextLabel* label);
+    void Add(Button* button);
+    void Remove(Button* button);  // constant time
+    // Every live button, in no particular order.
+    const std::vector<Button*>& buttons() const { return buttons_; }
     void MarkCanvasOrderDirty() { canvasOrderDirty_ = true; }
 
 private:
@@ -107,6 +111,7 @@ private:
     mutable bool canvasOrderDirty_ = false;
     std::uint64_t nextSequence_ = 1;
     std::vector<TextLabel*> labels_;
+    std::vector<Button*> buttons_;
     mutable std::vector<Graphic*> scratch_;
     mutable std::vector<Button*> buttonScratch_;
 };
