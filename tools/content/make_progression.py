@@ -108,6 +108,13 @@ LOOKS = {
     "Ottoline": ("#7b5cd6", "#f0c8a8", "Cap"),
     "Zephyr": ("#3ab0e8", "#e8f4ff", "Cone"),
 }
+# Characters that bring their own pickup magnet: (radius, aura colour material). The magnet starts
+# switched off so that carousel and dancer copies pull nothing; the runner switches it on.
+MAGNETS = {
+    "Juniper": (3.0, "MagnetAuraGreen"),
+    "Ottoline": (3.6, "MagnetAuraViolet"),
+}
+PICKUP_LAYER_MASK = 1 << 10
 # Every model plays this state machine (the carousel's and the runner's parameters).
 MODEL_CONTROLLER = "CarouselCharacter"
 BURROWBY_PARK_COIN_COST = 5000
@@ -238,8 +245,23 @@ def model(name):
         part("FootLeft", "Box", [-0.15, 0.08, 0.04], [0.18, 0.16, 0.3], "#303030"),
         part("FootRight", "Box", [0.15, 0.08, 0.04], [0.18, 0.16, 0.3], "#303030"),
     ]}
+    children = [rig, {"name": "Spine01", "position": [0, 0.9, 0]}]
+    if name in MAGNETS:
+        children.append(magnet(*MAGNETS[name]))
     return {"name": name, "components": [{"type": "Animator", "controller": MODEL_CONTROLLER}],
-            "children": [rig, {"name": "Spine01", "position": [0, 0.9, 0]}]}
+            "children": children}
+
+
+def magnet(radius, material):
+    """A pickup magnet at the runner's waist with a ring of light on the ground that fades in and out."""
+    aura = {"name": "Aura", "position": [0, -0.78, 0], "scale": [radius * 0.9, 0.02, radius * 0.9],
+            "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": material, "enabled": False,
+                            "castShadows": False},
+                           {"type": "FixedRotation"}]}
+    return {"name": "Magnet", "position": [0, 0.8, 0],
+            "components": [{"type": "CollectableMagnet", "enabled": False, "radius": radius, "strength": 1.5e9,
+                            "maxPullSpeed": 0.35, "layer": PICKUP_LAYER_MASK, "mesh": "Magnet/Aura"}],
+            "children": [aura]}
 
 
 def dump(data):
