@@ -94,6 +94,7 @@ bool ChallengeManager::IsTutorialRun() {
 }
 
 void ChallengeManager::IncrementChallengeAttribute(ChallengeAttribute attr, int32_t value) {
+    AttributeReported(attr, value);
     // NOTE: placeholders must never complete, or a ladder's last group could rank up past its end.
     if (attr == ChallengeAttribute::ComingSoon || IsTutorialRun()) return;
     for (const auto& record : _currentWorld->activeChallenges) {

@@ -45,6 +45,9 @@ public:
     // Raised when the current world's rank reaches the configured switch rank: the track should use
     // only its secondary segments from now on. (The segment manager connects to it.)
     engine::Signal<> OnlyUseSecondariesRequested;
+    // Raised for every run event reported through IncrementChallengeAttribute, counted or not (in a
+    // tutorial run, or with no active challenge asking for it): tools tally what a run offered.
+    engine::Signal<ChallengeAttribute, int32_t> AttributeReported;
 
     // Counts `value` into every incomplete active record of the current world counting `attr`;
     // ignored during a tutorial run. A record that reaches its target stops exactly on it.

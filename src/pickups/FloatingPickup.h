@@ -29,10 +29,12 @@ public:
     engine::Ref<engine::GameObject> particleEffect;
     engine::Ref<engine::GameObject> shadowProjector;
 
+    // The challenge attribute a collected one counts (the content check reads it too).
+    virtual ChallengeAttribute Attribute() const = 0;
+
 protected:
     void Collected(InGameCharacter& character) override;
     virtual int32_t ScoreBonus() const = 0;
-    virtual ChallengeAttribute Attribute() const = 0;
 
     // The fields every kind registers.
     template <class Builder>

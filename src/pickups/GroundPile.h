@@ -20,9 +20,11 @@ public:
     engine::Ref<engine::GameObject> _runParticleEffect;
     engine::Ref<engine::GameObject> _jumpParticleEffect;
 
+    // The challenge attribute a collected one counts (the content check reads it too).
+    virtual ChallengeAttribute Attribute() const = 0;
+
 protected:
     void Collected(InGameCharacter& character) override;
-    virtual ChallengeAttribute Attribute() const = 0;
 
     template <class Builder>
     static Builder& RegisterFields(Builder& builder) {

@@ -14,10 +14,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
+#include "framework/ScreenManager.h"
 #include "pickups/CoinCollectable.h"
 #include "pickups/Collectable.h"
+#include "profile/PlayerManager.h"
 #include "runner/Blocker.h"
 #include "runner/InGameCharacter.h"
+#include "screens/PurchaseScreen.h"
 #include "track/SegmentManager.h"
 
 #include <algorithm>
@@ -59,8 +62,8 @@ constexpr int kStrokeFrames = 2;
 // After a mistake the pilot looks again this long after the obstacle should have passed.
 constexpr double kMistakeBlindSeconds = 0.3;
 
-// What the pilot taps between runs, in this order: a popup's OK first, since it covers the rest.
-constexpr std::array<std::string_view, 3> kMenuHandlers = {"OnOKPressed", "OnPlayPressed", "OnNextPressed"};
+// What the pilot taps between runs: a popup's OK first, since it covers the rest.
+constexpr std::string_view kOKHandler = "OnOKPressed";
 // A finger of its own, apart from the one that swipes.
 constexpr int kMenuFinger = 1;
 
@@ -118,12 +121,58 @@ void Autopilot::DriveMenus(const GameManager& game) {
     if (_input == nullptr || _input->hasQueuedGestures()) return;
     const int delay = game.currentGameStatus == GameStatus::pregame ? startDelayFrames : restartDelayFrames;
     if (_framesInState < delay) return;
-    for (const std::string_view handler : kMenuHandlers) {
-        if (TapButtonCalling(handler)) {
+    std::array<std::string_view, 3> handlers{};
+    const std::size_t count = MenuHandlers(game, handlers);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (TapButtonCalling(handlers[i])) {
             _framesInState = 0;
             return;
         }
     }
+}
+
+// A player who wants the other world goes home from the end screen and switches on the start screen;
+// the purchase screen that the switch opens over a world not yet owned is paid, or closed.
+std::size_t Autopilot::MenuHandlers(const GameManager& game, std::array<std::string_view, 3>& handlers) const {
+    std::size_t count = 0;
+    handlers[count++] = kOKHandler;
+    const ChallengeManager* challenges = ChallengeManager::Instance();
+    const bool ended = game.currentGameStatus == GameStatus::endgame;
+    const int32_t pendingCoins = ended ? game.CoinCollectedThisRun() : 0;
+    const bool switchWorld = challenges != nullptr && WorldToPlay(pendingCoins) != challenges->World();
+    if (ended) {
+        handlers[count++] = switchWorld ? "OnHomePressed" : "OnNextPressed";
+        return count;
+    }
+    const Vellicor::ScreenManager* screens = Vellicor::ScreenManager::Instance();
+    const PurchaseScreen* purchase = screens != nullptr ? screens->GetScreen<PurchaseScreen>() : nullptr;
+    if (purchase != nullptr && purchase->gameObject().activeInHierarchy()) {
+        const PlayerManager* profile = PlayerManager::Instance();
+        const bool affordable = profile != nullptr && profile->Coin() >= profile->BurrowbyParkCoinCost();
+        handlers[count++] = affordable ? "OnBuyPressed" : "OnClosePressed";
+        return count;
+    }
+    handlers[count++] = switchWorld ? "OnChangeWorldPressed" : "OnPlayPressed";
+    return count;
+}
+
+ChallengeWorld Autopilot::WorldToPlay(int32_t pendingCoins) const {
+    const ChallengeManager* challenges = ChallengeManager::Instance();
+    const PlayerManager* profile = PlayerManager::Instance();
+    if (challenges == nullptr || profile == nullptr) return ChallengeWorld::Glimmerton;
+    const ChallengeWorld current = challenges->World();
+    if (!profile->IsBurrowbyParkUnlocked()) {
+        const bool affordable = profile->Coin() + pendingCoins >= profile->BurrowbyParkCoinCost();
+        return affordable ? ChallengeWorld::BurrowbyPark : ChallengeWorld::Glimmerton;
+    }
+    const ChallengeWorld other =
+        current == ChallengeWorld::Glimmerton ? ChallengeWorld::BurrowbyPark : ChallengeWorld::Glimmerton;
+    const WorldChallenges& here = challenges->GetWorldChallenges(current);
+    const WorldChallenges& there = challenges->GetWorldChallenges(other);
+    // A finished ladder has nothing left to climb; otherwise the lower rank is behind (a tie stays).
+    if (there.IsAtLastGroup()) return current;
+    if (here.IsAtLastGroup() || there.rank < here.rank) return other;
+    return current;
 }
 
 bool Autopilot::TapButtonCalling(std::string_view handler) {

@@ -7,6 +7,7 @@
 #include "platform/core/RandomStream.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "challenges/ChallengeWorld.h"
 #include "runner/CharacterPosition.h"
 
 #include <array>
@@ -63,6 +64,12 @@ private:
     };
 
     void DriveMenus(const GameManager& game);
+    // The menu buttons to try, in order, for what the pilot wants now; returns how many it wrote.
+    std::size_t MenuHandlers(const GameManager& game, std::array<std::string_view, 3>& handlers) const;
+    // The world the next run should be in: the second one as soon as it can be bought, then
+    // whichever ladder is behind; the current world when nothing says otherwise. `pendingCoins` are
+    // the run's coins that the end screen credits as it is left.
+    ChallengeWorld WorldToPlay(int32_t pendingCoins) const;
     bool TapButtonCalling(std::string_view handler);
     void Play(const InGameCharacter& runner, float speed);
     void ScanAhead(const InGameCharacter& runner);

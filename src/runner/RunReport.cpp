@@ -1,5 +1,7 @@
 #include "runner/RunReport.h"
 
+#include "platform/object/EnumTraits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -14,5 +16,13 @@ std::string RunReport::ToJson() const {
     line["world"] = world;
     line["tutorial"] = tutorial;
     line["rank"] = rank;
+    line["ranks"] = {{"Glimmerton", glimmertonRank}, {"BurrowbyPark", burrowbyParkRank}};
+    line["wallet"] = wallet;
+    line["burrowbyPark"] = burrowbyParkOwned;
+    nlohmann::ordered_json tally = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] != 0) tally[std::string(engine::EnumName(static_cast<ChallengeAttribute>(i)))] = counts[i];
+    }
+    line["counts"] = tally;
     return line.dump();
 }

@@ -6,8 +6,10 @@
 #include "game_flow/GameManager.h"
 #include "platform/object/EnumTraits.h"
 #include "platform/object/Time.h"
+#include "profile/PlayerManager.h"
 
 void RunReporter::Update() {
+    FollowChallenges();
     if (const GameManager* current = _game.Get(); current != nullptr && _reportPending) FollowEndOfRun(*current);
     GameManager* game = GameManager::Instance();
     if (game == _game.Get()) return;
@@ -19,7 +21,30 @@ void RunReporter::Update() {
 
 void RunReporter::FollowEndOfRun(const GameManager& game) {
     _pending.score = game.Score();
-    if (const ChallengeManager* challenges = ChallengeManager::Instance()) _pending.rank = challenges->ChallengeRank();
+    if (const ChallengeManager* challenges = ChallengeManager::Instance()) {
+        _pending.rank = challenges->ChallengeRank();
+        _pending.glimmertonRank = challenges->GetWorldChallenges(ChallengeWorld::Glimmerton).rank;
+        _pending.burrowbyParkRank = challenges->GetWorldChallenges(ChallengeWorld::BurrowbyPark).rank;
+    }
+    if (const PlayerManager* profile = PlayerManager::Instance()) {
+        _pending.wallet = profile->Coin();
+        _pending.burrowbyParkOwned = profile->IsBurrowbyParkUnlocked();
+    }
+}
+
+void RunReporter::FollowChallenges() {
+    ChallengeManager* challenges = ChallengeManager::Instance();
+    if (challenges == _challenges.Get()) return;
+    _challenges = challenges;
+    _attributeReported.Disconnect();
+    if (challenges == nullptr) return;
+    _attributeReported = challenges->AttributeReported.Connect(
+        [this](ChallengeAttribute attr, int32_t value) { OnAttributeReported(attr, value); });
+}
+
+void RunReporter::OnAttributeReported(ChallengeAttribute attr, int32_t value) {
+    const auto index = static_cast<std::size_t>(attr);
+    if (_inRun && index < _runCounts.size()) _runCounts[index] += value;
 }
 
 void RunReporter::Flush() {
@@ -49,12 +74,15 @@ void RunReporter::StopListening() {
 
 void RunReporter::OnDestroy() {
     StopListening();
+    _attributeReported.Disconnect();
     Flush();
 }
 
 double RunReporter::RunSeconds() const { return _inRun ? engine::Time::time() - _runStartTime : 0.0; }
 
 void RunReporter::OnGameStart() {
+    FollowChallenges();
+    _runCounts.fill(0);
     _inRun = true;
     _runStartTime = engine::Time::time();
 }
@@ -68,6 +96,7 @@ void RunReporter::OnGameEnd() {
     report.coins = game->CoinCollectedThisRun();
     report.seconds = RunSeconds();
     report.tutorial = game->IsTutorialRun();
+    report.counts = _runCounts;
     if (const ChallengeManager* challenges = ChallengeManager::Instance()) {
         report.world = std::string(engine::EnumName(challenges->World()));
     }

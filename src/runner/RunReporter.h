@@ -7,8 +7,12 @@
 #include "platform/core/Signal.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "challenges/ChallengeAttribute.h"
 #include "runner/RunReport.h"
 
+#include <cstdint>
+
+class ChallengeManager;
 class GameManager;
 
 class RunReporter : public engine::Component {
@@ -33,6 +37,9 @@ private:
     void OnGameStart();
     void OnGameEnd();
     void FollowEndOfRun(const GameManager& game);
+    // The challenge manager outlives game scenes: connect once to the one alive.
+    void FollowChallenges();
+    void OnAttributeReported(ChallengeAttribute attr, int32_t value);
 
     engine::Ref<GameManager> _game;
     bool _listening = false;
@@ -41,4 +48,7 @@ private:
     bool _reportPending = false;
     RunReport _pending;
     int _finishedRuns = 0;
+    engine::Ref<ChallengeManager> _challenges;
+    engine::Connection _attributeReported;
+    std::array<int32_t, RunReport::kAttributeCount> _runCounts{};
 };

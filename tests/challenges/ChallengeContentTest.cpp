@@ -25,8 +25,8 @@ protected:
 };
 
 TEST_F(ChallengeContentTest, EachLadderHasFortyGroupsThenPlaceholders) {
-    std::set<A> asked;
     for (const char* name : {"ChallengeLadder_Glimmerton", "ChallengeLadder_BurrowbyPark"}) {
+        std::set<A> asked;
         engine::LogCapture log;
         const auto ladder = engine::Resources::Load<ChallengeLadder>(name);
         ASSERT_NE(ladder, nullptr) << "data/" << name << ".json";
@@ -54,8 +54,9 @@ TEST_F(ChallengeContentTest, EachLadderHasFortyGroupsThenPlaceholders) {
         for (const auto* c : {last.challenge1.get(), last.challenge2.get(), last.challenge3.get()}) {
             EXPECT_EQ(c->Attribute(), A::ComingSoon) << name;
         }
+        // A ladder varies what it asks for; what its world's runs offer too rarely it leaves out.
+        EXPECT_GE(asked.size(), 12u) << name;
     }
-    EXPECT_EQ(asked, kCountable);
 }
 
 TEST_F(ChallengeContentTest, TheDebugRankOfFortyWorksOnTheRealLadders) {

@@ -170,6 +170,8 @@ TEST_F(GameManagerTest, EveryCounterWriteNotifiesItsKeyEvenWhenTheValueIsUnchang
 }
 
 TEST_F(GameManagerTest, AStingerScoreClonesTheTemplateAtThePointAndAddsTheValue) {
+    // The shipped scene brings its own stinger template.
+    game->scoreStingerTemplate = nullptr;
     game->IncrementScoreWithStinger(10, {1, 2, 3});
     EXPECT_EQ(game->Score(), 10) << "without a template the score still counts";
 

@@ -29,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ int JumpProgress() {
 
 // One game session as `lanes --headless --autoplay` plays it: its own engine and an empty save,
 // stepped until `runs` runs have ended or `maxFrames` frames have passed.
-Session Play(std::uint32_t seed, int runs, Skill skill, int maxFrames) {
+// `prepare` runs once the scene's state owners have loaded the (empty) save.
+Session Play(std::uint32_t seed, int runs, Skill skill, int maxFrames, const std::function<void()>& prepare = {}) {
     Session session;
     {
         // The app's own start-up, headless, with the save in memory.
@@ -75,6 +77,7 @@ Session Play(std::uint32_t seed, int runs, Skill skill, int maxFrames) {
         RegisterGameTypes();
 
         EXPECT_NE(engine::SceneManager::LoadScene("CycleTest"), nullptr) << "assets/scenes/CycleTest.json did not load";
+        if (prepare) prepare();
         engine::GameObject* tools = engine::GameObject::Create("RunTools");
         engine::GameObject::DontDestroyOnLoad(tools);
         Autopilot* pilot = tools->AddComponent<Autopilot>();
@@ -200,6 +203,57 @@ TEST(AutopilotTest, AWeakerPilotDiesSooner) {
         weakSeconds += weak.reports[i].seconds;
     }
     EXPECT_GT(strongSeconds, weakSeconds);
+}
+
+// A profile past the tutorial with `coins` in the wallet.
+void Veteran(int coins) {
+    PlayerManager* profile = PlayerManager::Instance();
+    ASSERT_NE(profile, nullptr);
+    profile->IsTutorialComplete = true;
+    profile->SetCoin(coins);
+}
+
+TEST(AutopilotTest, OnceARunPaysForTheSecondWorldThePilotGoesHomeBuysItAndPlaysThere) {
+    const Session session = Play(6, 3, kFair, 3 * kTenMinutes, [] { Veteran(4990); });
+    ASSERT_EQ(session.reports.size(), 3u);
+    const RunReport& first = session.reports[0];
+    ASSERT_GE(first.coins, 10) << "the first run should have paid the last coins of the price";
+    EXPECT_EQ(first.world, "Glimmerton");
+    EXPECT_FALSE(first.burrowbyParkOwned);
+    const RunReport& second = session.reports[1];
+    EXPECT_EQ(second.world, "BurrowbyPark");
+    EXPECT_TRUE(second.burrowbyParkOwned);
+    // The price came off the wallet, the runs' coins went on.
+    EXPECT_EQ(second.wallet, 4990 + first.coins - 5000 + second.coins);
+    EXPECT_EQ(session.reports[2].world, "BurrowbyPark") << "both ladders at rank 1: the pilot stays";
+}
+
+TEST(AutopilotTest, WithBothWorldsOwnedThePilotPlaysTheLadderThatIsBehind) {
+    const Session session = Play(6, 2, kFair, 2 * kTenMinutes, [] {
+        Veteran(0);
+        PlayerManager::Instance()->PurchaseBurrowbyPark();
+        ChallengeManager::Instance()->SetChallengeRank(2);
+    });
+    ASSERT_EQ(session.reports.size(), 2u);
+    for (const RunReport& report : session.reports) {
+        EXPECT_EQ(report.world, "BurrowbyPark");
+        EXPECT_EQ(report.glimmertonRank, 2);
+    }
+}
+
+TEST(AutopilotTest, TheReportTalliesEveryRunEventWhetherAChallengeAskedForItOrNot) {
+    const Session session = Play(5, 2, kFair, 2 * kTenMinutes);
+    ASSERT_EQ(session.reports.size(), 2u);
+    const RunReport& ordinary = session.reports[1];
+    const auto count = [&](ChallengeAttribute attr) { return ordinary.counts[static_cast<std::size_t>(attr)]; };
+    EXPECT_EQ(count(ChallengeAttribute::Distance), ordinary.distance);
+    EXPECT_EQ(count(ChallengeAttribute::CollectCoin), ordinary.coins);
+    // The first group asks for no score, yet every distance unit and every pickup raised it.
+    EXPECT_GT(count(ChallengeAttribute::Score), ordinary.distance);
+    const nlohmann::json parsed = nlohmann::json::parse(ordinary.ToJson());
+    EXPECT_EQ(parsed["counts"]["Distance"].get<int>(), ordinary.distance);
+    EXPECT_EQ(parsed["ranks"]["Glimmerton"].get<int>(), 1);
+    EXPECT_FALSE(parsed["counts"].contains("ComingSoon")) << "only what happened is listed";
 }
 
 }  // namespace

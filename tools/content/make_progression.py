@@ -21,62 +21,71 @@ ASSETS = ROOT / "assets"
 RANKS = 40
 SEED = 20240611
 
-# attribute: (single-run template, multi-run template, single-run base, multi-run base, growth per rank)
-# Targets grow linearly with rank: base * (1 + growth * (rank - 1)), rounded to a friendly number.
+# attribute: (single-run description, multi-run description)
 GENERIC = {
-    "Distance": ("Run {target}m in one run", "Run {target}m in total", 500, 2500, 0.12),
-    "Score": ("Score {target} points in one run", "Score {target} points in total", 1000, 5000, 0.15),
-    "Jump": ("Jump {target} times in one run", "Jump {target} times", 6, 40, 0.10),
-    "Boost": ("Grab {target} soda boosts in one run", "Grab {target} soda boosts", 1, 4, 0.06),
-    "SlideUnderObstacle": ("Slide under {target} barriers in one run", "Slide under {target} barriers", 3, 15, 0.10),
-    "DistanceRaisedGround": ("Run {target}m on raised ground in one run", "Run {target}m on raised ground in total",
-                             50, 250, 0.12),
-    "CollectCoin": ("Collect {target} coins in one run", "Collect {target} coins", 50, 250, 0.12),
-    "Bounce": ("Bounce off {target} walls in one run", "Bounce off {target} walls", 2, 10, 0.08),
-    "DistanceSlide_NA": ("Slide {target}m in one run", "Slide {target}m in total", 20, 100, 0.10),
+    "Distance": ("Run {target}m in one run", "Run {target}m in total"),
+    "Score": ("Score {target} points in one run", "Score {target} points in total"),
+    "Jump": ("Jump {target} times in one run", "Jump {target} times"),
+    "Boost": ("Grab {target} soda boosts in one run", "Grab {target} soda boosts"),
+    "SlideUnderObstacle": ("Slide under {target} barriers in one run", "Slide under {target} barriers"),
+    "DistanceRaisedGround": ("Run {target}m on raised ground in one run", "Run {target}m on raised ground in total"),
+    "CollectCoin": ("Collect {target} coins in one run", "Collect {target} coins"),
+    "Bounce": ("Bounce off {target} walls in one run", "Bounce off {target} walls"),
+    "DistanceSlide_NA": ("Slide {target}m in one run", "Slide {target}m in total"),
 }
 
-# What each world's track offers (the zones of the two worlds carry these pieces and pickups).
+# What each world's track is themed on (the zones of the two worlds carry these pieces and pickups).
 WORLD = {
     "Glimmerton": {
-        "JumpOntoVan": ("Land on {target} vans in one run", "Land on {target} vans", 2, 8, 0.08),
-        "JumpOntoBus": ("Land on {target} buses in one run", "Land on {target} buses", 2, 8, 0.08),
+        "JumpOntoVan": ("Land on {target} vans in one run", "Land on {target} vans"),
+        "JumpOntoBus": ("Land on {target} buses in one run", "Land on {target} buses"),
         "JumpOntoShoppingTrolley": ("Jump onto {target} shopping trolleys in one run",
-                                    "Jump onto {target} shopping trolleys", 2, 8, 0.08),
-        "CollectCandy": ("Collect {target} candies in one run", "Collect {target} candies", 5, 50, 0.12),
-        "CollectBalloon": ("Pop {target} balloons in one run", "Pop {target} balloons", 5, 25, 0.10),
-        "CollectLeafPile": ("Dive through {target} leaf piles in one run", "Dive through {target} leaf piles",
-                            3, 15, 0.10),
+                                    "Jump onto {target} shopping trolleys"),
+        "CollectCandy": ("Collect {target} candies in one run", "Collect {target} candies"),
+        "CollectBalloon": ("Pop {target} balloons in one run", "Pop {target} balloons"),
+        "CollectLeafPile": ("Dive through {target} leaf piles in one run", "Dive through {target} leaf piles"),
     },
     "BurrowbyPark": {
-        "JumpOntoGolfCart": ("Land on {target} golf carts in one run", "Land on {target} golf carts", 2, 8, 0.08),
-        "JumpOverBumperCar": ("Jump over {target} bumper cars in one run", "Jump over {target} bumper cars",
-                              2, 8, 0.08),
-        "JumpOverGiftTable": ("Jump over {target} gift tables in one run", "Jump over {target} gift tables",
-                              2, 8, 0.08),
-        "JumpOntoDanceFloor": ("Jump onto {target} dance floors in one run", "Jump onto {target} dance floors",
-                               1, 5, 0.06),
+        "JumpOntoGolfCart": ("Land on {target} golf carts in one run", "Land on {target} golf carts"),
+        "JumpOverBumperCar": ("Jump over {target} bumper cars in one run", "Jump over {target} bumper cars"),
+        "JumpOverGiftTable": ("Jump over {target} gift tables in one run", "Jump over {target} gift tables"),
+        "JumpOntoDanceFloor": ("Jump onto {target} dance floors in one run", "Jump onto {target} dance floors"),
         "JumpOverDancingTrinklet": ("Jump over {target} dancing trinklets in one run",
-                                    "Jump over {target} dancing trinklets", 2, 8, 0.08),
-        "CollectMusicNote": ("Catch {target} music notes in one run", "Catch {target} music notes", 10, 50, 0.12),
-        "CollectPartyHat": ("Collect {target} party hats in one run", "Collect {target} party hats", 5, 25, 0.10),
-        "PopPartyBalloon": ("Pop {target} party balloons in one run", "Pop {target} party balloons", 5, 25, 0.10),
-        "SlideUnderCakeTable": ("Slide under {target} cake tables in one run", "Slide under {target} cake tables",
-                                2, 8, 0.08),
-        "RunThroughBanner": ("Run through {target} party banners in one run", "Run through {target} party banners",
-                             2, 8, 0.08),
-        "JumpOnSpeaker": ("Jump on {target} speakers in one run", "Jump on {target} speakers", 2, 8, 0.08),
-        "TouchDiscoBall": ("Touch {target} disco balls in one run", "Touch {target} disco balls", 3, 15, 0.10),
+                                    "Jump over {target} dancing trinklets"),
+        "CollectMusicNote": ("Catch {target} music notes in one run", "Catch {target} music notes"),
+        "CollectPartyHat": ("Collect {target} party hats in one run", "Collect {target} party hats"),
+        "PopPartyBalloon": ("Pop {target} party balloons in one run", "Pop {target} party balloons"),
+        "SlideUnderCakeTable": ("Slide under {target} cake tables in one run", "Slide under {target} cake tables"),
+        "RunThroughBanner": ("Run through {target} party banners in one run", "Run through {target} party banners"),
+        "JumpOnSpeaker": ("Jump on {target} speakers in one run", "Jump on {target} speakers"),
+        "TouchDiscoBall": ("Touch {target} disco balls in one run", "Touch {target} disco balls"),
         "CollectConfettiPile": ("Dive through {target} confetti piles in one run",
-                                "Dive through {target} confetti piles", 3, 15, 0.10),
+                                "Dive through {target} confetti piles"),
     },
 }
 
 # The first group of each world, easy and on the world's theme: (attribute, context).
 FIRST_GROUP = {
-    "Glimmerton": [("Jump", "SingleRun"), ("CollectCoin", "MultipleRuns"), ("CollectCandy", "SingleRun")],
-    "BurrowbyPark": [("CollectMusicNote", "SingleRun"), ("Jump", "MultipleRuns"), ("JumpOntoDanceFloor", "SingleRun")],
+    "Glimmerton": [("Jump", "SingleRun"), ("CollectCoin", "MultipleRuns"), ("CollectLeafPile", "SingleRun")],
+    "BurrowbyPark": [("CollectConfettiPile", "SingleRun"), ("Jump", "MultipleRuns"), ("RunThroughBanner", "SingleRun")],
 }
+
+# What runs offer: per world and phase ("day" before the party look of overall rank 40, "party"
+# from it), the mean of every run event per run and the count that a share of runs reached, as the
+# good pilot plays (written by `tools/simulate_progression.py --measure`). Every target is set from it.
+PROFILE = Path(__file__).resolve().parent / "pilot_profile.json"
+# A single-run challenge of rank r is reached in this share of the runs; it falls from the first
+# rank to the last (geometrically).
+SINGLE_CHANCE = (0.75, 0.2)
+# A multiple-run challenge of rank r adds up over about this many runs; it grows by the same step
+# every rank, so totals grow smoothly.
+MULTI_RUNS = (2.0, 1.35)
+# A single-run target of at least this much, a total of at least one: below that the event is too
+# rare in the world to ask for at that rank.
+MIN_SINGLE = 1
+# A pilot that keeps both ladders level stands at overall rank 2r - 1 at rank r of a world: from
+# this rank on a world's runs may already be party runs, so the lower of the two phases counts.
+PARTY_FROM_RANK = 19
 
 # A ladder ends on three challenges that nothing counts: the player sees "coming soon" instead of a
 # group that could rank up past the ladder. The game never ranks up out of a ladder's last group.
@@ -84,7 +93,7 @@ PLACEHOLDER = {"challengeDesc": "More challenges coming soon", "context": "Multi
                "attribute": "ComingSoon", "targetValue": 1}
 PLACEHOLDER_REWARD = 2500
 
-# Every attribute something counts in a run; the ladders together must ask for each of them.
+# Every attribute something counts in a run; the ladders together should ask for each of them.
 COUNTABLE = set(GENERIC) | set(WORLD["Glimmerton"]) | set(WORLD["BurrowbyPark"])
 
 # identifier, display name, price in coins, challenge rank from which it is offered
@@ -108,6 +117,13 @@ LOOKS = {
     "Ottoline": ("#7b5cd6", "#f0c8a8", "Cap"),
     "Zephyr": ("#3ab0e8", "#e8f4ff", "Cone"),
 }
+# Characters that bring their own pickup magnet: (radius, aura colour material). The magnet starts
+# switched off so that carousel and dancer copies pull nothing; the runner switches it on.
+MAGNETS = {
+    "Juniper": (3.0, "MagnetAuraGreen"),
+    "Ottoline": (3.6, "MagnetAuraViolet"),
+}
+PICKUP_LAYER_MASK = 1 << 10
 # Every model plays this state machine (the carousel's and the runner's parameters).
 MODEL_CONTROLLER = "CarouselCharacter"
 BURROWBY_PARK_COIN_COST = 5000
@@ -126,8 +142,8 @@ CHALLENGE_ICONS = [
 ICON_SIZE = [128, 128]
 
 
-def friendly(value):
-    """Rounds a target to a number a player reads easily (12, 45, 350, 2,500)."""
+def friendly(value, down=False):
+    """Rounds a target to a number a player reads easily (12, 45, 350, 2,500); `down` never rounds up."""
     if value < 20:
         step = 1
     elif value < 100:
@@ -138,41 +154,88 @@ def friendly(value):
         step = 100
     else:
         step = 500
-    return max(1, int(round(value / step)) * step)
+    steps = int(value // step) if down else int(round(value / step))
+    return max(1, steps * step)
 
 
-def target(recipe, context, rank):
-    single, multi = recipe[2], recipe[3]
-    base = single if context == "SingleRun" else multi
-    return friendly(base * (1.0 + recipe[4] * (rank - 1)))
+class Offer:
+    """What a world's runs offer at a rank, read from the pilot profile."""
+
+    def __init__(self, profile, world):
+        self.day = [profile[world]["day"]]
+        self.both = list(profile[world].values())
+
+    def phases(self, rank):
+        return self.both if rank >= PARTY_FROM_RANK else self.day
+
+    def mean(self, attribute, rank):
+        return min(phase["events"].get(attribute, {}).get("mean", 0.0) for phase in self.phases(rank))
+
+    def reached(self, attribute, chance, rank):
+        """The count that at least `chance` of the runs reached (the next recorded share up)."""
+        counts = []
+        for phase in self.phases(rank):
+            shares = phase["events"].get(attribute, {}).get("reached", {})
+            above = sorted(int(share) for share in shares if int(share) >= chance * 100.0)
+            counts.append(shares[str(above[0])] if above else 0)
+        return min(counts)
 
 
-def challenge(recipes, attribute, context, rank):
-    recipe = recipes[attribute]
-    template = recipe[0] if context == "SingleRun" else recipe[1]
-    return {"challengeDesc": template, "context": context, "attribute": attribute,
-            "targetValue": target(recipe, context, rank)}
+def single_chance(rank):
+    first, last = SINGLE_CHANCE
+    return first * (last / first) ** ((rank - 1) / (RANKS - 1))
+
+
+def multi_runs(rank):
+    first, step = MULTI_RUNS
+    return first + step * (rank - 1)
+
+
+def target(offer, attribute, context, rank):
+    """The target of `attribute` at `rank`, or None when the world offers too little of it there."""
+    if context == "SingleRun":
+        reach = offer.reached(attribute, single_chance(rank), rank)
+        return friendly(reach, down=True) if reach >= MIN_SINGLE else None
+    total = offer.mean(attribute, rank) * multi_runs(rank)
+    return friendly(total) if total >= 1.0 else None
+
+
+def challenge(recipes, attribute, context, value):
+    template = recipes[attribute][0] if context == "SingleRun" else recipes[attribute][1]
+    return {"challengeDesc": template, "context": context, "attribute": attribute, "targetValue": value}
 
 
 def reward(rank):
     return 250 + 50 * (rank - 1)
 
 
-def ladder(world, rng):
+def ladder(world, rng, offer):
     recipes = dict(GENERIC)
+    recipes.update(WORLD[world])
+    # The other world's pieces, where this world has them too, come last.
+    foreign = sorted(a for other, themes in WORLD.items() if other != world for a in themes)
+    for other, themes in WORLD.items():
+        recipes.update(themes if other != world else {})
     recipes.update(WORLD[world])
     themed = sorted(WORLD[world])
     generic = sorted(GENERIC)
-    # Every themed attribute and every generic one comes up in turn before any repeats.
-    themed_queue, generic_queue = [], []
+    # Every themed attribute and every generic one comes up in turn before any repeats; one the
+    # world offers too little of at this rank waits in its queue for a later rank.
+    themed_queue, generic_queue, foreign_queue = [], [], []
+    # Targets never fall along a ladder.
+    last = {}
 
-    def take(queue, pool, avoid):
-        if not queue:
+    def usable(attribute, context, rank):
+        value = target(offer, attribute, context, rank)
+        return value is not None and value >= last.get((attribute, context), 0)
+
+    def take(queue, pool, avoid, context, rank):
+        for _ in range(2):
+            for i, attribute in enumerate(queue):
+                if attribute not in avoid and usable(attribute, context, rank):
+                    return queue.pop(i)
             queue.extend(rng.sample(pool, len(pool)))
-        for i, attribute in enumerate(queue):
-            if attribute not in avoid:
-                return queue.pop(i)
-        return queue.pop(0)
+        return None
 
     groups = []
     previous = set()
@@ -180,14 +243,29 @@ def ladder(world, rng):
         if rank == 1:
             picks = FIRST_GROUP[world]
         else:
-            a = take(themed_queue, themed, previous)
-            b = take(generic_queue, generic, previous | {a})
-            c = take(themed_queue if rank % 2 else generic_queue, themed if rank % 2 else generic,
-                     previous | {a, b})
             # From rank 3 on each group mixes contexts: one of the three adds up over runs.
             multi = rng.randrange(3) if rank >= 3 else -1
-            picks = [(attr, "MultipleRuns" if i == multi else "SingleRun") for i, attr in enumerate((a, b, c))]
-        group = {f"challenge{i + 1}": challenge(recipes, attr, ctx, rank) for i, (attr, ctx) in enumerate(picks)}
+            contexts = ["MultipleRuns" if i == multi else "SingleRun" for i in range(3)]
+            picks, taken = [], set()
+            for i, context in enumerate(contexts):
+                themed_slot = i == 0 or (i == 2 and rank % 2)
+                first = (themed_queue, themed) if themed_slot else (generic_queue, generic)
+                second = (generic_queue, generic) if themed_slot else (themed_queue, themed)
+                avoid = previous | taken
+                attribute = (take(*first, avoid, context, rank) or take(*second, avoid, context, rank) or
+                             take(foreign_queue, foreign, avoid, context, rank))
+                if attribute is None:
+                    raise SystemExit(f"{world} rank {rank}: the world offers nothing more to ask for "
+                                     f"({context}); measure again (tools/simulate_progression.py --measure)")
+                picks.append((attribute, context))
+                taken.add(attribute)
+        group = {}
+        for i, (attribute, context) in enumerate(picks):
+            value = target(offer, attribute, context, rank)
+            if value is None:
+                raise SystemExit(f"{world} rank {rank}: the first group's {attribute} is too rare in the world")
+            group[f"challenge{i + 1}"] = challenge(recipes, attribute, context, value)
+            last[(attribute, context)] = value
         group["coinReward"] = reward(rank) if rank > 1 else 500
         groups.append(group)
         previous = {attr for attr, _ in picks}
@@ -206,7 +284,8 @@ def check_ladders(ladders):
             asked.update(attrs)
     missing = COUNTABLE - asked
     if missing:
-        raise SystemExit(f"no ladder asks for: {sorted(missing)}")
+        # Not an error: a piece that the pilot meets too rarely would stall a ladder.
+        print("no ladder asks for (too rare in every world's runs):", ", ".join(sorted(missing)), file=sys.stderr)
 
 
 def part(name, mesh, position, scale, colour):
@@ -238,8 +317,23 @@ def model(name):
         part("FootLeft", "Box", [-0.15, 0.08, 0.04], [0.18, 0.16, 0.3], "#303030"),
         part("FootRight", "Box", [0.15, 0.08, 0.04], [0.18, 0.16, 0.3], "#303030"),
     ]}
+    children = [rig, {"name": "Spine01", "position": [0, 0.9, 0]}]
+    if name in MAGNETS:
+        children.append(magnet(*MAGNETS[name]))
     return {"name": name, "components": [{"type": "Animator", "controller": MODEL_CONTROLLER}],
-            "children": [rig, {"name": "Spine01", "position": [0, 0.9, 0]}]}
+            "children": children}
+
+
+def magnet(radius, material):
+    """A pickup magnet at the runner's waist with a ring of light on the ground that fades in and out."""
+    aura = {"name": "Aura", "position": [0, -0.78, 0], "scale": [radius * 0.9, 0.02, radius * 0.9],
+            "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": material, "enabled": False,
+                            "castShadows": False},
+                           {"type": "FixedRotation"}]}
+    return {"name": "Magnet", "position": [0, 0.8, 0],
+            "components": [{"type": "CollectableMagnet", "enabled": False, "radius": radius, "strength": 1.5e9,
+                            "maxPullSpeed": 0.35, "layer": PICKUP_LAYER_MASK, "mesh": "Magnet/Aura"}],
+            "children": [aura]}
 
 
 def dump(data):
@@ -249,7 +343,8 @@ def dump(data):
 def files():
     rng = random.Random(SEED)
     out = {}
-    ladders = {world: ladder(world, rng) for world in ("Glimmerton", "BurrowbyPark")}
+    profile = json.loads(PROFILE.read_text(encoding="utf-8"))
+    ladders = {world: ladder(world, rng, Offer(profile, world)) for world in ("Glimmerton", "BurrowbyPark")}
     check_ladders(ladders)
     for world, data in ladders.items():
         out[f"data/ChallengeLadder_{world}.json"] = dump(data)

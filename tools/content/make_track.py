@@ -314,12 +314,13 @@ def pile(kind, lane, z):
 
 
 def music_notes(lane, z, height=1.6):
-    """Emitter of music-note particles that the runner collects."""
+    """Emitter of music-note particles that the runner collects. The notes live in the emitter's
+    own space, so they ride down the track with their segment until the attractor pulls them in."""
     return node(f"MusicNotes_{lane}{z}", [lane_x(lane), height, z], tag="MusicNoteSystem",
                 components=[{"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 4,
                              "startLifetime": 3, "startSpeed": [0.2, 0.6], "startSize": 0.35,
-                             "startColor": "#ffffff", "rateOverTime": 2, "maxParticles": 20,
-                             "simulationSpace": "World", "shapeType": "Sphere", "shapeRadius": 0.6,
+                             "startColor": "#ffffff", "rateOverTime": 5, "maxParticles": 20,
+                             "simulationSpace": "Local", "shapeType": "Sphere", "shapeRadius": 0.6,
                              "collisionEnabled": True, "collidesWithLayers": ["Runner"], "killOnCollision": True}],
                 children=[mesh("Horn", [0, -1.0, 0], [0.3, 0.6, 0.3], "#303030", "Cylinder")])
 
@@ -536,6 +537,124 @@ def coin_trails():
     }
 
 
+
+# --- pickups of the candy pool ---------------------------------------------------------------
+# Each kind's model hangs under "Model" and is drawn through the root's LODGroup, which the pickup
+# switches off when it is taken; "Shadow" is a blob on the ground (spawn markers float 0.8 above
+# it) and "Burst" the particles shown on collection.
+
+PICKUP_RADIUS = 0.5
+PICKUP_CENTER = [0, 0.6, 0]
+
+
+def particle_burst(colors, count=14, speed=(1.5, 3.2), size=0.16, lifetime=0.6, gravity=0.6,
+                   position=PICKUP_CENTER):
+    """A one-shot burst, hidden until the pickup shows it (enabling it plays it)."""
+    steps = [{"time": round(i / (len(colors) - 1), 3) if len(colors) > 1 else 0, "color": c}
+             for i, c in enumerate(colors)]
+    return node("Burst", position, active=False,
+                components=[{"type": "ParticleSystem", "duration": lifetime, "looping": False, "playOnAwake": True,
+                             "startLifetime": lifetime, "startSpeed": list(speed), "startSize": size,
+                             "startColor": colors[0], "gravityModifier": gravity, "simulationSpace": "World",
+                             "maxParticles": count, "rateOverTime": 0, "bursts": [{"time": 0, "count": count}],
+                             "shapeType": "Sphere", "shapeRadius": 0.3, "colorOverLifetime": steps}])
+
+
+def blob_shadow(size, lift=0.8):
+    return node("Shadow", [0, round(0.02 - lift, 2), 0],
+                components=[{"type": "BlobShadow", "size": size, "opacity": 0.4, "groundOffset": 0.0}])
+
+
+def model_group(parts):
+    """The model and the LODGroup that shows it: every renderer of the model in one level."""
+    model = node("Model", children=parts)
+    paths = []
+
+    def collect(n, prefix):
+        path = f"{prefix}/{n['name']}"
+        if any(c["type"] == "MeshRenderer" for c in n.get("components", [])):
+            paths.append(path)
+        for child in n.get("children", []):
+            collect(child, path)
+    for part in parts:
+        collect(part, "Model")
+    return model, {"type": "LODGroup", "levels": [{"distance": 400, "renderers": paths}]}
+
+
+def floating_pickup(name, kind, parts, burst_colors, sound="pickup", shadow=0.7, float_amount=0.2):
+    model, lod = model_group(parts)
+    return {"name": name, "layer": "Pickup",
+            "components": [{"type": kind, "collectSound": [sound], "floatAmount": float_amount, "startYOffset": 0,
+                            "particleEffect": "Burst", "shadowProjector": "Shadow"},
+                           {"type": "SphereCollider", "center": PICKUP_CENTER, "radius": PICKUP_RADIUS,
+                            "isTrigger": True},
+                           lod],
+            "children": [model, blob_shadow(shadow), particle_burst(burst_colors)]}
+
+
+def balloon_pickup(name, parts, burst_colors, party):
+    """Balloons rise a little above their marker, so their shadow sits that much lower."""
+    lift = 0.4
+    model, lod = model_group(parts)
+    return {"name": name, "layer": "Pickup",
+            "components": [{"type": "Balloon", "floatAmount": 0.25, "startYOffset": lift, "isPartyBalloon": party,
+                            "particleEffect": "Burst", "shadowProjector": "Shadow", "popSound": ["pop"]},
+                           {"type": "SphereCollider", "center": [0, 0.7, 0], "radius": 0.55, "isTrigger": True},
+                           lod],
+            "children": [model, blob_shadow(0.6, 0.8 + lift),
+                         particle_burst(burst_colors, count=18, speed=(2.5, 4.5), size=0.14, lifetime=0.5,
+                                        gravity=0.3, position=[0, 0.8, 0])]}
+
+
+def pickups():
+    candy = floating_pickup("Candy", "Candy", [
+        mesh("Sweet", [0, 0.6, 0], [0.42, 0.42, 0.42], "#ff5fa2", "Sphere"),
+        mesh("WrapL", [-0.32, 0.6, 0], [0.22, 0.3, 0.3], "#ffd0e6", "Sphere"),
+        mesh("WrapR", [0.32, 0.6, 0], [0.22, 0.3, 0.3], "#ffd0e6", "Sphere"),
+        mesh("Stripe", [0, 0.6, 0], [0.44, 0.1, 0.44], "#ffffff", "Cylinder", [0, 0, 90]),
+    ], ["#ff5fa2", "#ffffff", "#ffd0e6"])
+    hat = floating_pickup("PartyHat", "PartyHat", [
+        # A cone of stacked drums, narrowing to a pompom.
+        mesh("Brim", [0, 0.3, 0], [0.62, 0.08, 0.62], "#ffd23c", "Cylinder"),
+        mesh("Cone1", [0, 0.45, 0], [0.5, 0.22, 0.5], "#8a3cd0", "Cylinder"),
+        mesh("Cone2", [0, 0.66, 0], [0.36, 0.2, 0.36], "#40c0f0", "Cylinder"),
+        mesh("Cone3", [0, 0.85, 0], [0.22, 0.18, 0.22], "#8a3cd0", "Cylinder"),
+        mesh("Pompom", [0, 1.02, 0], [0.2, 0.2, 0.2], "#ffffff", "Sphere"),
+    ], ["#ffd23c", "#8a3cd0", "#40c0f0"])
+    disco = floating_pickup("DiscoBall", "DiscoBall", [
+        mesh("Ball", [0, 0.6, 0], [0.62, 0.62, 0.62], "#d8dce8", "Sphere"),
+        mesh("FacetsA", [0, 0.6, 0], [0.64, 0.06, 0.64], "#9aa2b8", "Cylinder"),
+        mesh("FacetsB", [0, 0.6, 0], [0.64, 0.06, 0.64], "#9aa2b8", "Cylinder", [90, 0, 0]),
+        mesh("Glint", [0.16, 0.76, 0.22], [0.12, 0.12, 0.04], "#ffffff", "Box", [0, 0, 45]),
+        mesh("Cap", [0, 0.94, 0], [0.12, 0.08, 0.12], "#606070", "Cylinder"),
+        mesh("Chain", [0, 1.25, 0], [0.03, 0.3, 0.03], "#606070", "Cylinder"),
+    ], ["#ffffff", "#40c0ff", "#ff40c0", "#ffe040"], sound="pickup", float_amount=0.15)
+    balloon = balloon_pickup("Balloon", [
+        mesh("Skin", [0, 0.8, 0], [0.55, 0.68, 0.55], "#e23b3b", "Sphere"),
+        mesh("Shine", [-0.14, 0.95, 0.2], [0.1, 0.16, 0.06], "#ffb0b0", "Sphere"),
+        mesh("Knot", [0, 0.43, 0], [0.1, 0.08, 0.1], "#b02020", "Sphere"),
+        mesh("String", [0, 0.05, 0], [0.02, 0.38, 0.02], "#f0f0f0", "Cylinder"),
+    ], ["#e23b3b", "#ff9090"], party=False)
+    party = balloon_pickup("PartyBalloon", [
+        # A bunch of three, tied with a ribbon.
+        mesh("SkinA", [0, 0.95, 0], [0.48, 0.58, 0.48], "#ff60c0", "Sphere"),
+        mesh("SkinB", [-0.34, 0.72, 0.05], [0.42, 0.5, 0.42], "#ffd23c", "Sphere"),
+        mesh("SkinC", [0.34, 0.72, -0.05], [0.42, 0.5, 0.42], "#40c0f0", "Sphere"),
+        mesh("Ribbon", [0, 0.4, 0], [0.16, 0.08, 0.05], "#8a3cd0", "Box"),
+        mesh("String", [0, 0.1, 0], [0.02, 0.3, 0.02], "#f0f0f0", "Cylinder"),
+    ], ["#ff60c0", "#ffd23c", "#40c0f0"], party=True)
+    return {"Candy": candy, "PartyHat": hat, "DiscoBall": disco, "Balloon": balloon, "PartyBalloon": party}
+
+
+def score_stinger():
+    """The floating "+N": a dark layer under a gold face, both faded together by the TextProxy."""
+    def label(color):
+        return {"type": "TextLabel", "text": "+10", "fontSize": 44, "bold": True, "alignment": "MiddleCenter",
+                "color": color, "worldUnitsPerPoint": 0.012, "raycastTarget": False}
+    return {"name": "ScoreStinger",
+            "components": [label("#402010"), {"type": "TextProxy"}, {"type": "ScoreStinger"}],
+            "children": [node("Face", [-0.03, 0.03, 0], components=[label("#ffe060")])]}
+
 WORLD_ZONES = {
     # zone suffix: (segment count, start speed); the last one is drawn from for ever
     "Glimmerton": {"Start": (3, 11), "Streets": (6, 15), "Rush": (8, 20), "Gauntlet": (0, 26)},
@@ -589,6 +708,9 @@ def build():
         files[f"prefabs/track/scenery/{name}.json"] = prefab
     for name, prefab in coin_trails().items():
         files[f"prefabs/track/{name}.json"] = prefab
+    for name, prefab in pickups().items():
+        files[f"prefabs/pickups/{name}.json"] = prefab
+    files["prefabs/pickups/ScoreStinger.json"] = score_stinger()
     return files
 
 
