@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FixtureSegments.h"
+
 #include "game_flow/GameConstants.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
@@ -313,6 +315,87 @@ TEST(PassabilityWitnessTest, EveryBoostLandingsWitnessComesThroughAFlightInTheRe
             << play.prefab->assetName() << ": the fall out of the flight starts where the witness does";
         const std::string failure = PlayWitness(session, play, *landing);
         EXPECT_TRUE(failure.empty()) << failure;
+    }
+}
+
+
+// The proof's edge cases, played in the game: the narrowest lane change the proof allows, a jump
+// over a car driving toward the runner, a deck climbed by a step, a slide kept going under a long
+// bar and a 1.8 hurdle at the fastest zone speed.
+TEST(PassabilityWitnessTest, TheFixturesAtTheEdgeOfTheProofComeThroughTheRealGame) {
+    using namespace FixtureSegments;
+    struct Fixture {
+        std::string name;
+        std::vector<Json> pieces;
+        float speed;
+    };
+    std::vector<Fixture> fixtures = {
+        {"WitnessCar", {Car(true)}, 15.0f},
+        {"WitnessDeck", DeckByStep(), 20.0f},
+        {"WitnessSlide", {Block("Bar", 0, 30, 0.9f, 2.0f, 20.0f, "slide", 6.0f)}, 15.0f},
+        {"WitnessHurdle", {Block("Hurdle", 0, 30, 0.0f, 1.8f, 0.6f, "normal", 6.0f)}, 28.0f},
+    };
+    const auto addAll = [&] {
+        for (const Fixture& f : fixtures) {
+            engine::Resources::Add<engine::Prefab>(
+                f.name, engine::Prefab::FromJson(f.name, SegmentOf(f.name, f.pieces), f.name + ".json"));
+        }
+    };
+    std::vector<Play> plays;
+    {
+        engine::Platform platform(engine::PlatformConfig{});
+        RegisterGameTypes();
+        std::string why;
+        const auto body = RunnerModel::BodyOfGameScene(why);
+        ASSERT_TRUE(body.has_value()) << why;
+        const RunnerModel model(*body, GameConstants::Instance().BoostFlyHeight(), engine::Time::fixedDeltaTime());
+        const PassabilityProof proof(model);
+        // The narrowest gap between two rows that the proof lets a lane change through, at 20 u/s.
+        for (float gap = 0.5f; gap < 8.0f; gap += 0.1f) {
+            const std::string name = "WitnessGap";
+            engine::Resources::Add<engine::Prefab>(name, engine::Prefab::FromJson(name, SegmentOf(name, LaneChangeRows(gap)), name + ".json"));
+            const SegmentGeometry g = SegmentGeometry::FromTemplate(*engine::Resources::Load<engine::Prefab>(name));
+            if (proof.Prove(g, TrackPassability::Steady(20.0f), {PassabilityProof::Way::Settled, 2}).passed) {
+                fixtures.push_back({name, LaneChangeRows(gap), 20.0f});
+                break;
+            }
+        }
+        ASSERT_EQ(fixtures.size(), 5u) << "no gap let the lane change through";
+        addAll();
+        int lane = 0;
+        for (const Fixture& f : fixtures) {
+            auto prefab = engine::Resources::Load<engine::Prefab>(f.name);
+            const SegmentGeometry g = SegmentGeometry::FromTemplate(*prefab);
+            const int entry = f.name == "WitnessGap" ? 2 : lane++ % 3;
+            const auto v = proof.Prove(g, TrackPassability::Steady(f.speed), {PassabilityProof::Way::Settled, entry});
+            ASSERT_TRUE(v.passed) << f.name << ": " << v.why;
+            plays.push_back({prefab, f.speed, g.HasVehicles(), v.witness});
+        }
+    }
+    engine::Prefs::Reset();
+    std::vector<std::shared_ptr<Zone>> zones;
+    Session session([&] {
+        addAll();
+        WorldZone world;
+        for (const Play& p : plays) {
+            std::vector<std::string> slots(p.vehicles ? 2 : 1, kBlank);
+            slots.push_back(p.prefab->assetName());
+            world.zones.push_back(MakeZone("Witness_" + p.prefab->assetName(),
+                                           {{"segmentCount", slots.size()}, {"randomizeSegments", false},
+                                            {"startSpeed", p.speed}, {"primarySegmentTemplates", slots}}));
+        }
+        zones = world.zones;
+        world.zones.push_back(MakeZone("Witness_End", {{"startSpeed", 10}, {"primarySegmentTemplates", {kBlank}}}));
+        return world;
+    });
+    ASSERT_NE(session.runner, nullptr);
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+        const Zone* zone = zones[i].get();
+        const int index = plays[i].vehicles ? 2 : 1;
+        const Segment* segment = AwaitNext(session, [&] { return LiveSegment(*session.track, zone, index); });
+        ASSERT_NE(segment, nullptr) << plays[i].prefab->assetName();
+        const std::string failure = PlayWitness(session, plays[i], *segment);
+        ASSERT_TRUE(failure.empty()) << failure;
     }
 }
 
