@@ -120,7 +120,7 @@ void DropBoosts() {
 class Session {
 public:
     // `build` makes the track's world once the game's types and assets are in place.
-    explicit Session(const std::function<WorldZone()>& build) {
+    explicit Session(const std::function<WorldZone()>& build, bool tutorialDone = true) {
         config.seed = 7;
         platform.emplace(config);
         RegisterGameTypes();
@@ -137,13 +137,13 @@ public:
                                              "WitnessBlank.json"));
         const WorldZone world = build();
         EXPECT_NE(engine::SceneManager::LoadScene("CycleTest"), nullptr);
-        if (PlayerManager* profile = PlayerManager::Instance()) profile->IsTutorialComplete = true;
+        if (PlayerManager* profile = PlayerManager::Instance()) profile->IsTutorialComplete = tutorialDone;
         track = SegmentManager::Instance();
         EXPECT_NE(track, nullptr);
         if (track != nullptr) {
             for (WorldZone& w : track->_worldZones) {
                 w.zones = world.zones;
-                w.tutorialZone = nullptr;
+                w.tutorialZone = world.tutorialZone;
                 w.boostTransitionZone = world.boostTransitionZone;
             }
         }
@@ -396,6 +396,48 @@ TEST(PassabilityWitnessTest, TheFixturesAtTheEdgeOfTheProofComeThroughTheRealGam
         ASSERT_NE(segment, nullptr) << plays[i].prefab->assetName();
         const std::string failure = PlayWitness(session, plays[i], *segment);
         ASSERT_TRUE(failure.empty()) << failure;
+    }
+}
+
+
+TEST(PassabilityWitnessTest, ATutorialNoRunnerCanPassIsReportedOnceAsTheGameMeetsIt) {
+    using namespace FixtureSegments;
+    const std::string walled = "WitnessWalledTutorial";
+    engine::LogCapture log;
+    Session session(
+        [&] {
+            engine::Resources::Add<engine::Prefab>(
+                walled, engine::Prefab::FromJson(walled, SegmentOf(walled, Walls("W", {-2.0f, 0.0f, 2.0f}, 30.0f)),
+                                                 walled + ".json"));
+            WorldZone world;
+            world.zones.push_back(MakeZone("Witness_First", {{"segmentCount", 1}, {"randomizeSegments", false},
+                                                             {"startSpeed", 9}, {"primarySegmentTemplates", {kBlank}}}));
+            world.zones.push_back(MakeZone("Witness_Last", {{"startSpeed", 9}, {"primarySegmentTemplates", {kBlank}}}));
+            world.tutorialZone = MakeZone("Witness_Tutorial", {{"segmentCount", 1}, {"randomizeSegments", false},
+                                                               {"startSpeed", 9}, {"primarySegmentTemplates", {walled}}});
+            return world;
+        },
+        false);
+    ASSERT_NE(session.runner, nullptr);
+    const auto reports = [&] {
+        int n = 0;
+        for (const auto& e : log.Entries()) n += e.text.find("the tutorial cannot be passed") != std::string::npos;
+        return n;
+    };
+    // Three tutorial deaths on the walls, each rewinding the track.
+    int deaths = 0;
+    bool wasDead = false;
+    for (int f = 0; f < 60 * 60 && deaths < 3; ++f) {
+        session.Frames(1);
+        if (session.Dead() && !wasDead) ++deaths;
+        wasDead = session.Dead();
+    }
+    EXPECT_EQ(deaths, 3);
+    EXPECT_EQ(reports(), 1);
+    for (const auto& e : log.Entries()) {
+        if (e.text.find("the tutorial cannot be passed") == std::string::npos) continue;
+        EXPECT_NE(e.text.find("prefabs/" + walled + ".json"), std::string::npos) << e.text;
+        EXPECT_NE(e.text.find("out of a jump's reach"), std::string::npos) << e.text;
     }
 }
 
