@@ -70,8 +70,7 @@ WorldZone ShippedWorld(const std::string& world) {
     return w;
 }
 
-// Each template's passing witness at the fastest steady speed it is run at, its vehicles on.
-std::vector<Play> Witnesses(PassabilityProof::Way way) {
+std::vector<Play> ProvedWitnesses(PassabilityProof::Way way) {
     std::string why;
     const std::optional<RunnerModel::Body> body = RunnerModel::BodyOfGameScene(why);
     EXPECT_TRUE(body.has_value()) << why;
@@ -95,6 +94,19 @@ std::vector<Play> Witnesses(PassabilityProof::Way way) {
     }
     std::vector<Play> plays;
     for (auto& [name, p] : best) plays.push_back(std::move(p));
+    return plays;
+}
+
+// Each template's passing witness at the fastest steady speed it is run at, its vehicles on; proved
+// in a game platform of its own.
+std::vector<Play> Witnesses(PassabilityProof::Way way) {
+    std::vector<Play> plays;
+    {
+        engine::Platform platform(engine::PlatformConfig{});
+        RegisterGameTypes();
+        plays = ProvedWitnesses(way);
+    }
+    engine::Prefs::Reset();
     return plays;
 }
 
@@ -224,13 +236,7 @@ Segment* AwaitNext(Session& session, const std::function<Segment*()>& find) {
 }
 
 TEST(PassabilityWitnessTest, EveryShippedTemplatesWitnessComesThroughTheRealGame) {
-    std::vector<Play> plays;
-    {
-        engine::Platform platform(engine::PlatformConfig{});
-        RegisterGameTypes();
-        plays = Witnesses(PassabilityProof::Way::Settled);
-    }
-    engine::Prefs::Reset();
+    const std::vector<Play> plays = Witnesses(PassabilityProof::Way::Settled);
     ASSERT_GT(plays.size(), 30u) << "both worlds' templates";
     // One zone per template, at its speed: a blank or two before it (vehicles wake from a zone's
     // third segment on) give room to steer into the witness's lane.
@@ -275,13 +281,7 @@ TEST(PassabilityWitnessTest, EveryShippedTemplatesWitnessComesThroughTheRealGame
 
 
 TEST(PassabilityWitnessTest, EveryBoostLandingsWitnessComesThroughAFlightInTheRealGame) {
-    std::vector<Play> plays;
-    {
-        engine::Platform platform(engine::PlatformConfig{});
-        RegisterGameTypes();
-        plays = Witnesses(PassabilityProof::Way::Landing);
-    }
-    engine::Prefs::Reset();
+    const std::vector<Play> plays = Witnesses(PassabilityProof::Way::Landing);
     ASSERT_GE(plays.size(), 4u) << "both worlds' landing templates";
     for (const Play& play : plays) {
         Session session([&] {
