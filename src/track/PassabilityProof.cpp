@@ -94,10 +94,22 @@ PassabilityProof::Verdict PassabilityProof::Prove(const SegmentGeometry& g, cons
     const float settleAt = g.length - handOver;
     const float endZ = g.length + handOver;
 
+    Verdict verdict;
+    if (speed.from <= 0.0f || speed.to <= 0.0f || dt <= 0.0f) {
+        verdict.why = fmt::format("the track does not move at {:.0f} u/s, so the run never gets through; give the "
+                                  "zone a positive startSpeed",
+                                  std::min(speed.from, speed.to));
+        return verdict;
+    }
     std::vector<float> z;
     std::vector<float> v;
     Positions(speed, startZ, endZ, dt, z, v);
     const int lastStep = static_cast<int>(z.size()) - 1;
+    if (lastStep < 1) {
+        verdict.passed = true;  // nothing to cross
+        verdict.witness = {entry, startZ, 0, {}};
+        return verdict;
+    }
     int settleStep = lastStep;
     for (int n = 0; n <= lastStep; ++n) {
         if (z[static_cast<std::size_t>(n)] >= settleAt) {
@@ -121,7 +133,6 @@ PassabilityProof::Verdict PassabilityProof::Prove(const SegmentGeometry& g, cons
     static constexpr RunnerModel::Move kMoves[] = {RunnerModel::Move::Slide, RunnerModel::Move::Jump,
                                                    RunnerModel::Move::Right, RunnerModel::Move::Left,
                                                    RunnerModel::Move::None};
-    Verdict verdict;
     int found = -1;
     while (!stack.empty() && found < 0) {
         const int index = stack.back();

@@ -136,6 +136,12 @@ SegmentGeometry SegmentGeometry::FromRoot(engine::GameObject& root, std::vector<
         for (std::size_t v = 0; v < bodies.size(); ++v) {
             if (t == bodies[v] || t->IsChildOf(*bodies[v])) piece.vehicle = static_cast<int>(v);
         }
+        // An obstacle or a wall on the floor layer is also stood on.
+        if (piece.kind != Kind::Floor && floorLayer >= 0 && object.layer() == floorLayer) {
+            Piece floor = piece;
+            floor.kind = Kind::Floor;
+            geometry.pieces.push_back(std::move(floor));
+        }
         geometry.pieces.push_back(std::move(piece));
     }
     std::sort(geometry.pieces.begin(), geometry.pieces.end(),
