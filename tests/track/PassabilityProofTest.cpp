@@ -83,6 +83,21 @@ TEST_F(PassabilityProofTest, FixtureSegmentsPassOrFailForTheirReason) {
         {"a deck reached by a step", DeckByStep(), 20.0f, nullptr},
         {"a deck out of a jump's reach", noStep, 20.0f, "out of a jump's reach"},
         {"three tall blocks side by side", Walls("W", {-2.0f, 0.0f, 2.0f}, 20.0f), 11.0f, "out of a jump's reach"},
+        {"tall blocks staggered by 0.6, each lane closed while the next one is",
+         {Block("L", -2, 20, 0.0f, 3.0f, 0.4f), Block("M", 0, 20.6f, 0.0f, 3.0f, 0.4f),
+          Block("R", 2, 21.2f, 0.0f, 3.0f, 0.4f)},
+         15.0f, "no lane is free for"},
+        {"tall blocks staggered by 10 units", {Block("L", -2, 20, 0.0f, 3.0f, 0.4f), Block("M", 0, 30, 0.0f, 3.0f, 0.4f),
+                                               Block("R", 2, 40, 0.0f, 3.0f, 0.4f)},
+         15.0f, nullptr},
+        {"a barrier and a tall slide bar in the only open lane",
+         [] {
+             std::vector<Json> pieces = Walls("Side", {-2.0f, 2.0f}, 20.0f);
+             pieces.push_back(Block("Low", 0, 20, 0.0f, 1.0f, 0.4f));
+             pieces.push_back(Block("Bar", 0, 20.3f, 0.9f, 3.0f, 0.3f, "slide"));
+             return pieces;
+         }(),
+         15.0f, "a jump over the 1.00 top hits the slide bar"},
     };
     int n = 0;
     for (const Case& c : cases) {
