@@ -43,14 +43,14 @@ SegmentGeometry::Box BoundsIn(const engine::Matrix4& toRoot, const engine::Vecto
     return box;
 }
 
-// The volume of a collider on `object`, in the root's frame; false without one.
+// The volume of an enabled collider on `object`, in the root's frame; false without one.
 bool VolumeOf(const engine::GameObject& object, const engine::Matrix4& rootInverse, SegmentGeometry::Box& out) {
     const engine::Matrix4 toRoot = rootInverse * object.transform().localToWorldMatrix();
-    if (const auto* b = object.GetComponent<engine::BoxCollider>()) {
+    if (const auto* b = object.GetComponent<engine::BoxCollider>(); b != nullptr && b->enabled()) {
         out = BoundsIn(toRoot, b->center(), b->size() * 0.5f);
         return true;
     }
-    if (const auto* s = object.GetComponent<engine::SphereCollider>()) {
+    if (const auto* s = object.GetComponent<engine::SphereCollider>(); s != nullptr && s->enabled()) {
         out = BoundsIn(toRoot, s->center(), engine::Vector3(s->radius()));
         return true;
     }

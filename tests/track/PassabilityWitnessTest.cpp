@@ -220,8 +220,21 @@ std::string PlayWitness(Session& session, const Play& play, const Segment& segme
         if (z >= end) return "";
         session.Frames(1);
     }
-    return fmt::format("{}: the runner died at z {:.1f} at {:.0f} u/s, {} swipe(s) into the witness {}",
-                       play.prefab->assetName(), session.Into(segment), play.speed, next,
+    // The row it died on: the obstacles of the template around the runner.
+    const float z = session.Into(segment);
+    const float x = session.runner->transform().position().x;
+    std::string row;
+    const SegmentGeometry g = SegmentGeometry::FromTemplate(*play.prefab);
+    for (const SegmentGeometry::Piece& p : g.pieces) {
+        const bool obstacle = p.kind == SegmentGeometry::Kind::Obstacle || p.kind == SegmentGeometry::Kind::SlideObstacle;
+        if (obstacle && p.box.min.z <= z + 1.5f && p.box.max.z >= z - 1.5f && p.box.min.x <= x + 0.5f &&
+            p.box.max.x >= x - 0.5f) {
+            row += (row.empty() ? "" : ", ") + p.name;
+        }
+    }
+    return fmt::format("{}: the runner died at z {:.1f}, x {:.1f} (row: {}) at {:.0f} u/s, {} swipe(s) into the "
+                       "witness {}",
+                       play.prefab->assetName(), z, x, row.empty() ? "none near" : row, play.speed, next,
                        PassabilityProof::Describe(play.witness));
 }
 
