@@ -123,7 +123,8 @@ PassabilityProof::Verdict PassabilityProof::Prove(const SegmentGeometry& g, cons
     std::unordered_set<std::uint64_t> seen;
     seen.reserve(8192);
     std::vector<int> stack;
-    nodes.push_back({landing ? _model.Landing(entry.lane) : _model.Settled(entry.lane), 0, -1, RunnerModel::Move::None});
+    const RunnerModel::State first = landing ? _model.Landing(entry.lane) : _model.Settled(entry.lane);
+    nodes.push_back({first, 0, -1, RunnerModel::Move::None});
     stack.push_back(0);
 
     int deepest = 0;
@@ -258,8 +259,9 @@ std::string PassabilityProof::DescribeLane(const SegmentGeometry& g, int lane, f
     return fmt::format("a jump over {:.2f}", groundTop);
 }
 
-std::string PassabilityProof::Explain(const SegmentGeometry& g, const std::vector<const SegmentGeometry::Piece*>& killers,
-                                      float z, float speed, float& rowZ) const {
+std::string PassabilityProof::Explain(const SegmentGeometry& g,
+                                      const std::vector<const SegmentGeometry::Piece*>& killers, float z, float speed,
+                                      float& rowZ) const {
     const RunnerModel::Body& body = _model.body();
     // The row is the last of the killers along z and those that overlap it: the earlier ones are
     // what the runner had to get past first.

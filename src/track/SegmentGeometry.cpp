@@ -129,7 +129,8 @@ SegmentGeometry SegmentGeometry::FromRoot(engine::GameObject& root, std::vector<
         if (!VolumeOf(object, rootInverse, piece.box)) {
             const bool obstacle = piece.kind == Kind::Obstacle || piece.kind == Kind::SlideObstacle;
             if (obstacle && problems != nullptr) {
-                problems->push_back(fmt::format("Blocker '{}' has no collider, so it never stops the runner", piece.name));
+                problems->push_back(
+                    fmt::format("Blocker '{}' has no collider, so it never stops the runner", piece.name));
             }
             continue;
         }

@@ -36,7 +36,8 @@ inline Json Floor(const std::string& name, float x, float z, float top, float le
 }
 
 // Tall blocks over the given lanes (-2, 0, 2) at z.
-inline std::vector<Json> Walls(const std::string& name, std::initializer_list<float> lanes, float z, float depth = 0.6f) {
+inline std::vector<Json> Walls(const std::string& name, std::initializer_list<float> lanes, float z,
+                               float depth = 0.6f) {
     std::vector<Json> out;
     for (float x : lanes) out.push_back(Block(name + std::to_string(static_cast<int>(x)), x, z, 0.0f, 3.0f, depth));
     return out;
@@ -62,7 +63,9 @@ inline Json Car(bool moving) {
                    {"position", {0, 0, 40}},
                    {"children",
                     {{{"name", "Body"}, {"children", {Block("Front", 0, 0, 0.0f, 1.0f, 20.0f, "normal", 6.0f)}}}}}};
-    if (moving) anchor["components"] = {{{"type", "VehicleObstacle"}, {"vehicleRoot", "Car/Body"}, {"speedFactor", 1.0}}};
+    if (moving) {
+        anchor["components"] = {{{"type", "VehicleObstacle"}, {"vehicleRoot", "Car/Body"}, {"speedFactor", 1.0}}};
+    }
     return anchor;
 }
 

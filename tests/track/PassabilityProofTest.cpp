@@ -87,8 +87,9 @@ TEST_F(PassabilityProofTest, FixtureSegmentsPassOrFailForTheirReason) {
          {Block("L", -2, 20, 0.0f, 3.0f, 0.4f), Block("M", 0, 20.6f, 0.0f, 3.0f, 0.4f),
           Block("R", 2, 21.2f, 0.0f, 3.0f, 0.4f)},
          15.0f, "no lane is free for"},
-        {"tall blocks staggered by 10 units", {Block("L", -2, 20, 0.0f, 3.0f, 0.4f), Block("M", 0, 30, 0.0f, 3.0f, 0.4f),
-                                               Block("R", 2, 40, 0.0f, 3.0f, 0.4f)},
+        {"tall blocks staggered by 10 units",
+         {Block("L", -2, 20, 0.0f, 3.0f, 0.4f), Block("M", 0, 30, 0.0f, 3.0f, 0.4f),
+          Block("R", 2, 40, 0.0f, 3.0f, 0.4f)},
          15.0f, nullptr},
         {"a barrier and a tall slide bar in the only open lane",
          [] {

@@ -226,7 +226,8 @@ std::string PlayWitness(Session& session, const Play& play, const Segment& segme
     std::string row;
     const SegmentGeometry g = SegmentGeometry::FromTemplate(*play.prefab);
     for (const SegmentGeometry::Piece& p : g.pieces) {
-        const bool obstacle = p.kind == SegmentGeometry::Kind::Obstacle || p.kind == SegmentGeometry::Kind::SlideObstacle;
+        const bool obstacle =
+            p.kind == SegmentGeometry::Kind::Obstacle || p.kind == SegmentGeometry::Kind::SlideObstacle;
         if (obstacle && p.box.min.z <= z + 1.5f && p.box.max.z >= z - 1.5f && p.box.min.x <= x + 0.5f &&
             p.box.max.x >= x - 0.5f) {
             row += (row.empty() ? "" : ", ") + p.name;
@@ -299,7 +300,8 @@ TEST(PassabilityWitnessTest, EveryBoostLandingsWitnessComesThroughAFlightInTheRe
     for (const Play& play : plays) {
         Session session([&] {
             WorldZone world;
-            world.zones.push_back(MakeZone("Witness_Run", {{"startSpeed", play.speed}, {"primarySegmentTemplates", {kBlank}}}));
+            world.zones.push_back(
+                MakeZone("Witness_Run", {{"startSpeed", play.speed}, {"primarySegmentTemplates", {kBlank}}}));
             world.boostTransitionZone =
                 MakeZone("Witness_Landing", {{"primarySegmentTemplates", {play.prefab->assetName()}}});
             return world;
@@ -366,7 +368,8 @@ TEST(PassabilityWitnessTest, TheFixturesAtTheEdgeOfTheProofComeThroughTheRealGam
         // The narrowest gap between two rows that the proof lets a lane change through, at 20 u/s.
         for (float gap = 0.5f; gap < 8.0f; gap += 0.1f) {
             const std::string name = "WitnessGap";
-            engine::Resources::Add<engine::Prefab>(name, engine::Prefab::FromJson(name, SegmentOf(name, LaneChangeRows(gap)), name + ".json"));
+            engine::Resources::Add<engine::Prefab>(
+                name, engine::Prefab::FromJson(name, SegmentOf(name, LaneChangeRows(gap)), name + ".json"));
             const SegmentGeometry g = SegmentGeometry::FromTemplate(*engine::Resources::Load<engine::Prefab>(name));
             if (proof.Prove(g, TrackPassability::Steady(20.0f), {PassabilityProof::Way::Settled, 2}).passed) {
                 fixtures.push_back({name, LaneChangeRows(gap), 20.0f});
@@ -423,11 +426,15 @@ TEST(PassabilityWitnessTest, ATutorialNoRunnerCanPassIsReportedOnceAsTheGameMeet
                 walled, engine::Prefab::FromJson(walled, SegmentOf(walled, Walls("W", {-2.0f, 0.0f, 2.0f}, 30.0f)),
                                                  walled + ".json"));
             WorldZone world;
-            world.zones.push_back(MakeZone("Witness_First", {{"segmentCount", 1}, {"randomizeSegments", false},
-                                                             {"startSpeed", 9}, {"primarySegmentTemplates", {kBlank}}}));
+            const auto ordered = [](const std::string& only) {
+                return nlohmann::json{{"segmentCount", 1},
+                                      {"randomizeSegments", false},
+                                      {"startSpeed", 9},
+                                      {"primarySegmentTemplates", {only}}};
+            };
+            world.zones.push_back(MakeZone("Witness_First", ordered(kBlank)));
             world.zones.push_back(MakeZone("Witness_Last", {{"startSpeed", 9}, {"primarySegmentTemplates", {kBlank}}}));
-            world.tutorialZone = MakeZone("Witness_Tutorial", {{"segmentCount", 1}, {"randomizeSegments", false},
-                                                               {"startSpeed", 9}, {"primarySegmentTemplates", {walled}}});
+            world.tutorialZone = MakeZone("Witness_Tutorial", ordered(walled));
             return world;
         },
         false);
