@@ -196,15 +196,16 @@ PassabilityProof::Verdict PassabilityProof::Prove(const SegmentGeometry& g, cons
         verdict.why = Explain(g, killers, z[at], v[std::min(at, v.size() - 1)], verdict.faultZ);
         return verdict;
     }
-    if (nodes.size() > kMaxStates) {
+    if (nodes.size() > kMaxStates && !(unsettled && deepest >= settleStep - 1)) {
         verdict.faultZ = z[static_cast<std::size_t>(deepest)];
         verdict.why = fmt::format("no way through was found among {} states (the furthest reached z {:.1f})",
                                   nodes.size(), verdict.faultZ);
         return verdict;
     }
     verdict.faultZ = settleAt;
-    verdict.why = fmt::format("no way through ends settled in a lane on the ground by z {:.1f}{}; keep the "
-                              "segment's last {:.1f} units clear so the next segment can follow",
+    verdict.why = fmt::format("no way through ends on the ground (height 0), settled in a lane, by z {:.1f}{}, "
+                              "where the next segment takes the runner over; leave room before the end to land and "
+                              "finish a lane change, and keep the last {:.1f} units clear",
                               settleAt, unsettled ? "" : " (every state died before)", handOver * 2.0f);
     return verdict;
 }

@@ -91,6 +91,8 @@ TEST_F(PassabilityProofTest, FixtureSegmentsPassOrFailForTheirReason) {
          {Block("L", -2, 20, 0.0f, 3.0f, 0.4f), Block("M", 0, 30, 0.0f, 3.0f, 0.4f),
           Block("R", 2, 40, 0.0f, 3.0f, 0.4f)},
          15.0f, nullptr},
+        {"raised ground up to the segment's end", {Floor("Raised", 0, 60, 0.8f, 12.0f, 7.0f)}, 15.0f,
+         "no way through ends on the ground"},
         {"a barrier and a tall slide bar in the only open lane",
          [] {
              std::vector<Json> pieces = Walls("Side", {-2.0f, 2.0f}, 20.0f);
