@@ -94,10 +94,22 @@ PassabilityProof::Verdict PassabilityProof::Prove(const SegmentGeometry& g, cons
     const float settleAt = g.length - handOver;
     const float endZ = g.length + handOver;
 
+    Verdict verdict;
+    if (speed.from <= 0.0f || speed.to <= 0.0f || dt <= 0.0f) {
+        verdict.why = fmt::format("the track does not move at {:.0f} u/s, so the run never gets through; give the "
+                                  "zone a positive startSpeed",
+                                  std::min(speed.from, speed.to));
+        return verdict;
+    }
     std::vector<float> z;
     std::vector<float> v;
     Positions(speed, startZ, endZ, dt, z, v);
     const int lastStep = static_cast<int>(z.size()) - 1;
+    if (lastStep < 1) {
+        verdict.passed = true;  // nothing to cross
+        verdict.witness = {entry, startZ, 0, {}};
+        return verdict;
+    }
     int settleStep = lastStep;
     for (int n = 0; n <= lastStep; ++n) {
         if (z[static_cast<std::size_t>(n)] >= settleAt) {
@@ -111,7 +123,8 @@ PassabilityProof::Verdict PassabilityProof::Prove(const SegmentGeometry& g, cons
     std::unordered_set<std::uint64_t> seen;
     seen.reserve(8192);
     std::vector<int> stack;
-    nodes.push_back({landing ? _model.Landing(entry.lane) : _model.Settled(entry.lane), 0, -1, RunnerModel::Move::None});
+    const RunnerModel::State first = landing ? _model.Landing(entry.lane) : _model.Settled(entry.lane);
+    nodes.push_back({first, 0, -1, RunnerModel::Move::None});
     stack.push_back(0);
 
     int deepest = 0;
@@ -121,7 +134,6 @@ PassabilityProof::Verdict PassabilityProof::Prove(const SegmentGeometry& g, cons
     static constexpr RunnerModel::Move kMoves[] = {RunnerModel::Move::Slide, RunnerModel::Move::Jump,
                                                    RunnerModel::Move::Right, RunnerModel::Move::Left,
                                                    RunnerModel::Move::None};
-    Verdict verdict;
     int found = -1;
     while (!stack.empty() && found < 0) {
         const int index = stack.back();
@@ -184,15 +196,16 @@ PassabilityProof::Verdict PassabilityProof::Prove(const SegmentGeometry& g, cons
         verdict.why = Explain(g, killers, z[at], v[std::min(at, v.size() - 1)], verdict.faultZ);
         return verdict;
     }
-    if (nodes.size() > kMaxStates) {
+    if (nodes.size() > kMaxStates && !(unsettled && deepest >= settleStep - 1)) {
         verdict.faultZ = z[static_cast<std::size_t>(deepest)];
         verdict.why = fmt::format("no way through was found among {} states (the furthest reached z {:.1f})",
                                   nodes.size(), verdict.faultZ);
         return verdict;
     }
     verdict.faultZ = settleAt;
-    verdict.why = fmt::format("no way through ends settled in a lane on the ground by z {:.1f}{}; keep the "
-                              "segment's last {:.1f} units clear so the next segment can follow",
+    verdict.why = fmt::format("no way through ends on the ground (height 0), settled in a lane, by z {:.1f}{}, "
+                              "where the next segment takes the runner over; leave room before the end to land and "
+                              "finish a lane change, and keep the last {:.1f} units clear",
                               settleAt, unsettled ? "" : " (every state died before)", handOver * 2.0f);
     return verdict;
 }
@@ -247,8 +260,9 @@ std::string PassabilityProof::DescribeLane(const SegmentGeometry& g, int lane, f
     return fmt::format("a jump over {:.2f}", groundTop);
 }
 
-std::string PassabilityProof::Explain(const SegmentGeometry& g, const std::vector<const SegmentGeometry::Piece*>& killers,
-                                      float z, float speed, float& rowZ) const {
+std::string PassabilityProof::Explain(const SegmentGeometry& g,
+                                      const std::vector<const SegmentGeometry::Piece*>& killers, float z, float speed,
+                                      float& rowZ) const {
     const RunnerModel::Body& body = _model.body();
     // The row is the last of the killers along z and those that overlap it: the earlier ones are
     // what the runner had to get past first.

@@ -46,7 +46,8 @@ RunnerModel::RunnerModel(const Body& body, float boostFlyHeight, float step)
       _boostFlyHeight(boostFlyHeight),
       _step(step),
       // NOTE: one step short of the routine's wait, so the proof never counts on a slide lasting longer.
-      _slideSteps(static_cast<std::int16_t>(std::max(1, static_cast<int>(InGameCharacter::slideDuration / step) - 1))) {}
+      _slideSteps(
+          static_cast<std::int16_t>(std::max(1, static_cast<int>(InGameCharacter::slideDuration / step) - 1))) {}
 
 std::optional<RunnerModel::Body> RunnerModel::BodyFromScene(const nlohmann::json& scene, std::string& why) {
     const auto roots = scene.is_object() ? scene.find("roots") : scene.end();
@@ -249,7 +250,8 @@ RunnerModel::Contact RunnerModel::Touch(State& s, const SegmentGeometry& g, floa
             case SegmentGeometry::Kind::Obstacle:
             case SegmentGeometry::Kind::SlideObstacle: {
                 const bool flying = s.motion == CharacterMotion::flyingfall;
-                const bool slid = p.kind == SegmentGeometry::Kind::SlideObstacle && s.motion == CharacterMotion::sliding;
+                const bool slid =
+                    p.kind == SegmentGeometry::Kind::SlideObstacle && s.motion == CharacterMotion::sliding;
                 if (!flying && !slid && !contact.killed) {
                     contact.killed = true;
                     contact.piece = &p;

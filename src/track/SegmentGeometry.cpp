@@ -43,14 +43,14 @@ SegmentGeometry::Box BoundsIn(const engine::Matrix4& toRoot, const engine::Vecto
     return box;
 }
 
-// The volume of a collider on `object`, in the root's frame; false without one.
+// The volume of an enabled collider on `object`, in the root's frame; false without one.
 bool VolumeOf(const engine::GameObject& object, const engine::Matrix4& rootInverse, SegmentGeometry::Box& out) {
     const engine::Matrix4 toRoot = rootInverse * object.transform().localToWorldMatrix();
-    if (const auto* b = object.GetComponent<engine::BoxCollider>()) {
+    if (const auto* b = object.GetComponent<engine::BoxCollider>(); b != nullptr && b->enabled()) {
         out = BoundsIn(toRoot, b->center(), b->size() * 0.5f);
         return true;
     }
-    if (const auto* s = object.GetComponent<engine::SphereCollider>()) {
+    if (const auto* s = object.GetComponent<engine::SphereCollider>(); s != nullptr && s->enabled()) {
         out = BoundsIn(toRoot, s->center(), engine::Vector3(s->radius()));
         return true;
     }
@@ -129,12 +129,19 @@ SegmentGeometry SegmentGeometry::FromRoot(engine::GameObject& root, std::vector<
         if (!VolumeOf(object, rootInverse, piece.box)) {
             const bool obstacle = piece.kind == Kind::Obstacle || piece.kind == Kind::SlideObstacle;
             if (obstacle && problems != nullptr) {
-                problems->push_back(fmt::format("Blocker '{}' has no collider, so it never stops the runner", piece.name));
+                problems->push_back(
+                    fmt::format("Blocker '{}' has no collider, so it never stops the runner", piece.name));
             }
             continue;
         }
         for (std::size_t v = 0; v < bodies.size(); ++v) {
             if (t == bodies[v] || t->IsChildOf(*bodies[v])) piece.vehicle = static_cast<int>(v);
+        }
+        // An obstacle or a wall on the floor layer is also stood on.
+        if (piece.kind != Kind::Floor && floorLayer >= 0 && object.layer() == floorLayer) {
+            Piece floor = piece;
+            floor.kind = Kind::Floor;
+            geometry.pieces.push_back(std::move(floor));
         }
         geometry.pieces.push_back(std::move(piece));
     }

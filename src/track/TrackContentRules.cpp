@@ -4,15 +4,11 @@
 #include "platform/app/ContentCheck.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
-#include "platform/object/GameObject.h"
 #include "platform/object/Layers.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/object/Time.h"
 #include "platform/resources/Resources.h"
-#include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/object/Time.h"
 #include "track/RunnerModel.h"
 #include "track/Segment.h"
 #include "track/SegmentGeometry.h"
@@ -21,7 +17,6 @@
 #include "track/Zone.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <set>

@@ -62,8 +62,11 @@ void TrackPassability::AddZone(const Zone& zone, const std::vector<const Zone*>&
         }
     } else {
         const auto& primaries = zone.PrimarySegmentTemplates();
-        const std::size_t count = zone.SegmentCount() > 0 ? static_cast<std::size_t>(zone.SegmentCount()) : primaries.size();
-        for (std::size_t i = 0; i < std::min(count, primaries.size()); ++i) slots.emplace_back(primaries[i], static_cast<int>(i));
+        const std::size_t count =
+            zone.SegmentCount() > 0 ? static_cast<std::size_t>(zone.SegmentCount()) : primaries.size();
+        for (std::size_t i = 0; i < std::min(count, primaries.size()); ++i) {
+            slots.emplace_back(primaries[i], static_cast<int>(i));
+        }
     }
     for (const auto& [prefab, index] : slots) {
         AddTemplate(prefab, zone, Steady(speed), index, out);

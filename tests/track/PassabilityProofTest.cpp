@@ -1,6 +1,7 @@
 // The passability proof on small fixture segments, each passing or failing for a named reason, the
 // shipped content passing, and the game's tutorial guard.
 
+#include "FixtureSegments.h"
 #include "TrackFixture.h"
 
 #include "game_flow/GameTypes.h"
@@ -14,44 +15,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
-
-// An obstacle box over lane x, from z over `depth`, between heights `bottom` and `top`.
-Json Block(const std::string& name, float x, float z, float bottom, float top, float depth,
-           const char* kind = "normal", float width = 1.6f) {
-    const float h = top - bottom;
-    return {{"name", name},
-            {"layer", "Obstacle"},
-            {"position", {x, 0, z}},
-            {"components",
-             {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, bottom + h / 2, depth / 2}},
-               {"size", {width, h, depth}}},
-              {{"type", "Blocker"}, {"blockerType", kind}}}}};
-}
-
-// A floor on the "Platform" layer with its top at `top`.
-Json Floor(const std::string& name, float x, float z, float top, float length, float width = 1.8f) {
-    return {{"name", name},
-            {"layer", "Platform"},
-            {"position", {x, 0, z}},
-            {"components",
-             {{{"type", "BoxCollider"}, {"isTrigger", true}, {"center", {0, top - 0.5f, length / 2}},
-               {"size", {width, 1.0, length}}}}}};
-}
-
-// Tall blocks over the given lanes (-2, 0, 2) at z.
-std::vector<Json> Walls(const std::string& name, std::initializer_list<float> lanes, float z, float depth = 0.6f) {
-    std::vector<Json> out;
-    for (float x : lanes) out.push_back(Block(name + std::to_string(static_cast<int>(x)), x, z, 0.0f, 3.0f, depth));
-    return out;
-}
-
-Json SegmentOf(const std::string& name, const std::vector<Json>& pieces) {
-    Json children = Json::array();
-    children.push_back(Floor("Ground", 0, 0, 0.0f, 72.0f, 7.0f));
-    for (const Json& p : pieces) children.push_back(p);
-    return {{"name", name}, {"components", {{{"type", "Segment"}, {"length", 72}}}}, {"children", children}};
-}
+using namespace FixtureSegments;
 
 class PassabilityProofTest : public TrackFixture {
 protected:
@@ -100,10 +64,6 @@ TEST_F(PassabilityProofTest, FixtureSegmentsPassOrFailForTheirReason) {
     underOverhead.push_back(Block("Over", 0, 40, 1.65f, 3.0f, 0.4f));
     std::vector<Json> twoRows = Walls("A", {-2.0f, 0.0f}, 30.0f);
     for (Json& j : Walls("B", {0.0f, 2.0f}, 31.2f)) twoRows.push_back(j);
-    std::vector<Json> step = Walls("Side", {-2.0f, 2.0f}, 30.0f, 20.0f);
-    step.push_back(Floor("Step", 0, 22, 0.9f, 8.0f));
-    step.push_back(Block("Front", 0, 30, 0.0f, 0.84f, 0.4f));
-    step.push_back(Floor("Deck", 0, 30, 1.8f, 20.0f));
     std::vector<Json> noStep = Walls("Side", {-2.0f, 2.0f}, 30.0f, 20.0f);
     noStep.push_back(Block("Front", 0, 30, 0.0f, 2.8f, 0.4f));
     noStep.push_back(Floor("Deck", 0, 30, 2.9f, 20.0f));
@@ -120,9 +80,27 @@ TEST_F(PassabilityProofTest, FixtureSegmentsPassOrFailForTheirReason) {
          nullptr},
         {"a long block too low to run under", {Block("Roof", 0, 30, 1.5f, 3.0f, 20.0f, "normal", 6.0f)}, 15.0f,
          "no lane has a way through"},
-        {"a deck reached by a step", step, 20.0f, nullptr},
+        {"a deck reached by a step", DeckByStep(), 20.0f, nullptr},
         {"a deck out of a jump's reach", noStep, 20.0f, "out of a jump's reach"},
         {"three tall blocks side by side", Walls("W", {-2.0f, 0.0f, 2.0f}, 20.0f), 11.0f, "out of a jump's reach"},
+        {"tall blocks staggered by 0.6, each lane closed while the next one is",
+         {Block("L", -2, 20, 0.0f, 3.0f, 0.4f), Block("M", 0, 20.6f, 0.0f, 3.0f, 0.4f),
+          Block("R", 2, 21.2f, 0.0f, 3.0f, 0.4f)},
+         15.0f, "no lane is free for"},
+        {"tall blocks staggered by 10 units",
+         {Block("L", -2, 20, 0.0f, 3.0f, 0.4f), Block("M", 0, 30, 0.0f, 3.0f, 0.4f),
+          Block("R", 2, 40, 0.0f, 3.0f, 0.4f)},
+         15.0f, nullptr},
+        {"raised ground up to the segment's end", {Floor("Raised", 0, 60, 0.8f, 12.0f, 7.0f)}, 15.0f,
+         "no way through ends on the ground"},
+        {"a barrier and a tall slide bar in the only open lane",
+         [] {
+             std::vector<Json> pieces = Walls("Side", {-2.0f, 2.0f}, 20.0f);
+             pieces.push_back(Block("Low", 0, 20, 0.0f, 1.0f, 0.4f));
+             pieces.push_back(Block("Bar", 0, 20.3f, 0.9f, 3.0f, 0.3f, "slide"));
+             return pieces;
+         }(),
+         15.0f, "a jump over the 1.00 top hits the slide bar"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -164,9 +142,7 @@ TEST_F(PassabilityProofTest, ALaneChangeBetweenTwoRowsNeedsTheRoomTheSpeedLeaves
     // Free on the right at the first row, in the middle at the second: one lane change between them.
     const float speed = 20.0f;
     const auto rows = [&](float gap) {
-        std::vector<Json> pieces = Walls("A", {-2.0f, 0.0f}, 30.0f);
-        for (Json& j : Walls("B", {-2.0f, 2.0f}, 30.6f + gap)) pieces.push_back(j);
-        return Geometry("Gap" + std::to_string(static_cast<int>(gap * 100)), pieces);
+        return Geometry("Gap" + std::to_string(static_cast<int>(gap * 100)), LaneChangeRows(gap));
     };
     float widest = -1.0f;
     float narrowest = -1.0f;
@@ -191,17 +167,8 @@ TEST_F(PassabilityProofTest, ALaneChangeBetweenTwoRowsNeedsTheRoomTheSpeedLeaves
 TEST_F(PassabilityProofTest, AVehicleDrivingTowardTheRunnerPassesUnderAJumpFaster) {
     // A long low car across every lane: parked, a jump cannot clear it; driving toward the runner at
     // the track's speed, it passes under the same jump twice as fast.
-    const auto car = [](bool moving) {
-        Json anchor = {{"name", "Car"},
-                       {"position", {0, 0, 40}},
-                       {"children", {{{"name", "Body"}, {"children", {Block("Front", 0, 0, 0.0f, 1.0f, 20.0f, "normal", 6.0f)}}}}}};
-        if (moving) {
-            anchor["components"] = {{{"type", "VehicleObstacle"}, {"vehicleRoot", "Car/Body"}, {"speedFactor", 1.0}}};
-        }
-        return anchor;
-    };
-    const SegmentGeometry parked = Geometry("ParkedCar", {car(false)});
-    const SegmentGeometry driving = Geometry("DrivingCar", {car(true)});
+    const SegmentGeometry parked = Geometry("ParkedCar", {Car(false)});
+    const SegmentGeometry driving = Geometry("DrivingCar", {Car(true)});
     ASSERT_TRUE(driving.HasVehicles());
     EXPECT_FALSE(Prove(parked, 15.0f).passed);
     const PassabilityProof::Verdict v = Prove(driving, 15.0f);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FixtureSegments.h"
+
 #include "game_flow/GameConstants.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
@@ -68,8 +70,7 @@ WorldZone ShippedWorld(const std::string& world) {
     return w;
 }
 
-// Each template's passing witness at the fastest steady speed it is run at, its vehicles on.
-std::vector<Play> Witnesses(PassabilityProof::Way way) {
+std::vector<Play> ProvedWitnesses(PassabilityProof::Way way) {
     std::string why;
     const std::optional<RunnerModel::Body> body = RunnerModel::BodyOfGameScene(why);
     EXPECT_TRUE(body.has_value()) << why;
@@ -96,6 +97,19 @@ std::vector<Play> Witnesses(PassabilityProof::Way way) {
     return plays;
 }
 
+// Each template's passing witness at the fastest steady speed it is run at, its vehicles on; proved
+// in a game platform of its own.
+std::vector<Play> Witnesses(PassabilityProof::Way way) {
+    std::vector<Play> plays;
+    {
+        engine::Platform platform(engine::PlatformConfig{});
+        RegisterGameTypes();
+        plays = ProvedWitnesses(way);
+    }
+    engine::Prefs::Reset();
+    return plays;
+}
+
 void Swipe(InGameCharacter& runner, RunnerModel::Move move) {
     switch (move) {
         case RunnerModel::Move::Left: runner.MoveLeft(); break;
@@ -118,7 +132,7 @@ void DropBoosts() {
 class Session {
 public:
     // `build` makes the track's world once the game's types and assets are in place.
-    explicit Session(const std::function<WorldZone()>& build) {
+    explicit Session(const std::function<WorldZone()>& build, bool tutorialDone = true) {
         config.seed = 7;
         platform.emplace(config);
         RegisterGameTypes();
@@ -135,13 +149,13 @@ public:
                                              "WitnessBlank.json"));
         const WorldZone world = build();
         EXPECT_NE(engine::SceneManager::LoadScene("CycleTest"), nullptr);
-        if (PlayerManager* profile = PlayerManager::Instance()) profile->IsTutorialComplete = true;
+        if (PlayerManager* profile = PlayerManager::Instance()) profile->IsTutorialComplete = tutorialDone;
         track = SegmentManager::Instance();
         EXPECT_NE(track, nullptr);
         if (track != nullptr) {
             for (WorldZone& w : track->_worldZones) {
                 w.zones = world.zones;
-                w.tutorialZone = nullptr;
+                w.tutorialZone = world.tutorialZone;
                 w.boostTransitionZone = world.boostTransitionZone;
             }
         }
@@ -206,8 +220,22 @@ std::string PlayWitness(Session& session, const Play& play, const Segment& segme
         if (z >= end) return "";
         session.Frames(1);
     }
-    return fmt::format("{}: the runner died at z {:.1f} at {:.0f} u/s, {} swipe(s) into the witness {}",
-                       play.prefab->assetName(), session.Into(segment), play.speed, next,
+    // The row it died on: the obstacles of the template around the runner.
+    const float z = session.Into(segment);
+    const float x = session.runner->transform().position().x;
+    std::string row;
+    const SegmentGeometry g = SegmentGeometry::FromTemplate(*play.prefab);
+    for (const SegmentGeometry::Piece& p : g.pieces) {
+        const bool obstacle =
+            p.kind == SegmentGeometry::Kind::Obstacle || p.kind == SegmentGeometry::Kind::SlideObstacle;
+        if (obstacle && p.box.min.z <= z + 1.5f && p.box.max.z >= z - 1.5f && p.box.min.x <= x + 0.5f &&
+            p.box.max.x >= x - 0.5f) {
+            row += (row.empty() ? "" : ", ") + p.name;
+        }
+    }
+    return fmt::format("{}: the runner died at z {:.1f}, x {:.1f} (row: {}) at {:.0f} u/s, {} swipe(s) into the "
+                       "witness {}",
+                       play.prefab->assetName(), z, x, row.empty() ? "none near" : row, play.speed, next,
                        PassabilityProof::Describe(play.witness));
 }
 
@@ -222,13 +250,7 @@ Segment* AwaitNext(Session& session, const std::function<Segment*()>& find) {
 }
 
 TEST(PassabilityWitnessTest, EveryShippedTemplatesWitnessComesThroughTheRealGame) {
-    std::vector<Play> plays;
-    {
-        engine::Platform platform(engine::PlatformConfig{});
-        RegisterGameTypes();
-        plays = Witnesses(PassabilityProof::Way::Settled);
-    }
-    engine::Prefs::Reset();
+    const std::vector<Play> plays = Witnesses(PassabilityProof::Way::Settled);
     ASSERT_GT(plays.size(), 30u) << "both worlds' templates";
     // One zone per template, at its speed: a blank or two before it (vehicles wake from a zone's
     // third segment on) give room to steer into the witness's lane.
@@ -273,18 +295,13 @@ TEST(PassabilityWitnessTest, EveryShippedTemplatesWitnessComesThroughTheRealGame
 
 
 TEST(PassabilityWitnessTest, EveryBoostLandingsWitnessComesThroughAFlightInTheRealGame) {
-    std::vector<Play> plays;
-    {
-        engine::Platform platform(engine::PlatformConfig{});
-        RegisterGameTypes();
-        plays = Witnesses(PassabilityProof::Way::Landing);
-    }
-    engine::Prefs::Reset();
+    const std::vector<Play> plays = Witnesses(PassabilityProof::Way::Landing);
     ASSERT_GE(plays.size(), 4u) << "both worlds' landing templates";
     for (const Play& play : plays) {
         Session session([&] {
             WorldZone world;
-            world.zones.push_back(MakeZone("Witness_Run", {{"startSpeed", play.speed}, {"primarySegmentTemplates", {kBlank}}}));
+            world.zones.push_back(
+                MakeZone("Witness_Run", {{"startSpeed", play.speed}, {"primarySegmentTemplates", {kBlank}}}));
             world.boostTransitionZone =
                 MakeZone("Witness_Landing", {{"primarySegmentTemplates", {play.prefab->assetName()}}});
             return world;
@@ -313,6 +330,134 @@ TEST(PassabilityWitnessTest, EveryBoostLandingsWitnessComesThroughAFlightInTheRe
             << play.prefab->assetName() << ": the fall out of the flight starts where the witness does";
         const std::string failure = PlayWitness(session, play, *landing);
         EXPECT_TRUE(failure.empty()) << failure;
+    }
+}
+
+
+// The proof's edge cases, played in the game: the narrowest lane change the proof allows, a jump
+// over a car driving toward the runner, a deck climbed by a step, a slide kept going under a long
+// bar and a 1.8 hurdle at the fastest zone speed.
+TEST(PassabilityWitnessTest, TheFixturesAtTheEdgeOfTheProofComeThroughTheRealGame) {
+    using namespace FixtureSegments;
+    struct Fixture {
+        std::string name;
+        std::vector<Json> pieces;
+        float speed;
+    };
+    std::vector<Fixture> fixtures = {
+        {"WitnessCar", {Car(true)}, 15.0f},
+        {"WitnessDeck", DeckByStep(), 20.0f},
+        {"WitnessSlide", {Block("Bar", 0, 30, 0.9f, 2.0f, 20.0f, "slide", 6.0f)}, 15.0f},
+        {"WitnessHurdle", {Block("Hurdle", 0, 30, 0.0f, 1.8f, 0.6f, "normal", 6.0f)}, 28.0f},
+    };
+    const auto addAll = [&] {
+        for (const Fixture& f : fixtures) {
+            engine::Resources::Add<engine::Prefab>(
+                f.name, engine::Prefab::FromJson(f.name, SegmentOf(f.name, f.pieces), f.name + ".json"));
+        }
+    };
+    std::vector<Play> plays;
+    {
+        engine::Platform platform(engine::PlatformConfig{});
+        RegisterGameTypes();
+        std::string why;
+        const auto body = RunnerModel::BodyOfGameScene(why);
+        ASSERT_TRUE(body.has_value()) << why;
+        const RunnerModel model(*body, GameConstants::Instance().BoostFlyHeight(), engine::Time::fixedDeltaTime());
+        const PassabilityProof proof(model);
+        // The narrowest gap between two rows that the proof lets a lane change through, at 20 u/s.
+        for (float gap = 0.5f; gap < 8.0f; gap += 0.1f) {
+            const std::string name = "WitnessGap";
+            engine::Resources::Add<engine::Prefab>(
+                name, engine::Prefab::FromJson(name, SegmentOf(name, LaneChangeRows(gap)), name + ".json"));
+            const SegmentGeometry g = SegmentGeometry::FromTemplate(*engine::Resources::Load<engine::Prefab>(name));
+            if (proof.Prove(g, TrackPassability::Steady(20.0f), {PassabilityProof::Way::Settled, 2}).passed) {
+                fixtures.push_back({name, LaneChangeRows(gap), 20.0f});
+                break;
+            }
+        }
+        ASSERT_EQ(fixtures.size(), 5u) << "no gap let the lane change through";
+        addAll();
+        int lane = 0;
+        for (const Fixture& f : fixtures) {
+            auto prefab = engine::Resources::Load<engine::Prefab>(f.name);
+            const SegmentGeometry g = SegmentGeometry::FromTemplate(*prefab);
+            const int entry = f.name == "WitnessGap" ? 2 : lane++ % 3;
+            const auto v = proof.Prove(g, TrackPassability::Steady(f.speed), {PassabilityProof::Way::Settled, entry});
+            ASSERT_TRUE(v.passed) << f.name << ": " << v.why;
+            plays.push_back({prefab, f.speed, g.HasVehicles(), v.witness});
+        }
+    }
+    engine::Prefs::Reset();
+    std::vector<std::shared_ptr<Zone>> zones;
+    Session session([&] {
+        addAll();
+        WorldZone world;
+        for (const Play& p : plays) {
+            std::vector<std::string> slots(p.vehicles ? 2 : 1, kBlank);
+            slots.push_back(p.prefab->assetName());
+            world.zones.push_back(MakeZone("Witness_" + p.prefab->assetName(),
+                                           {{"segmentCount", slots.size()}, {"randomizeSegments", false},
+                                            {"startSpeed", p.speed}, {"primarySegmentTemplates", slots}}));
+        }
+        zones = world.zones;
+        world.zones.push_back(MakeZone("Witness_End", {{"startSpeed", 10}, {"primarySegmentTemplates", {kBlank}}}));
+        return world;
+    });
+    ASSERT_NE(session.runner, nullptr);
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+        const Zone* zone = zones[i].get();
+        const int index = plays[i].vehicles ? 2 : 1;
+        const Segment* segment = AwaitNext(session, [&] { return LiveSegment(*session.track, zone, index); });
+        ASSERT_NE(segment, nullptr) << plays[i].prefab->assetName();
+        const std::string failure = PlayWitness(session, plays[i], *segment);
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+}
+
+
+TEST(PassabilityWitnessTest, ATutorialNoRunnerCanPassIsReportedOnceAsTheGameMeetsIt) {
+    using namespace FixtureSegments;
+    const std::string walled = "WitnessWalledTutorial";
+    engine::LogCapture log;
+    Session session(
+        [&] {
+            engine::Resources::Add<engine::Prefab>(
+                walled, engine::Prefab::FromJson(walled, SegmentOf(walled, Walls("W", {-2.0f, 0.0f, 2.0f}, 30.0f)),
+                                                 walled + ".json"));
+            WorldZone world;
+            const auto ordered = [](const std::string& only) {
+                return nlohmann::json{{"segmentCount", 1},
+                                      {"randomizeSegments", false},
+                                      {"startSpeed", 9},
+                                      {"primarySegmentTemplates", {only}}};
+            };
+            world.zones.push_back(MakeZone("Witness_First", ordered(kBlank)));
+            world.zones.push_back(MakeZone("Witness_Last", {{"startSpeed", 9}, {"primarySegmentTemplates", {kBlank}}}));
+            world.tutorialZone = MakeZone("Witness_Tutorial", ordered(walled));
+            return world;
+        },
+        false);
+    ASSERT_NE(session.runner, nullptr);
+    const auto reports = [&] {
+        int n = 0;
+        for (const auto& e : log.Entries()) n += e.text.find("the tutorial cannot be passed") != std::string::npos;
+        return n;
+    };
+    // Three tutorial deaths on the walls, each rewinding the track.
+    int deaths = 0;
+    bool wasDead = false;
+    for (int f = 0; f < 60 * 60 && deaths < 3; ++f) {
+        session.Frames(1);
+        if (session.Dead() && !wasDead) ++deaths;
+        wasDead = session.Dead();
+    }
+    EXPECT_EQ(deaths, 3);
+    EXPECT_EQ(reports(), 1);
+    for (const auto& e : log.Entries()) {
+        if (e.text.find("the tutorial cannot be passed") == std::string::npos) continue;
+        EXPECT_NE(e.text.find("prefabs/" + walled + ".json"), std::string::npos) << e.text;
+        EXPECT_NE(e.text.find("out of a jump's reach"), std::string::npos) << e.text;
     }
 }
 

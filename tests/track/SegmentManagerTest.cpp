@@ -173,12 +173,7 @@ TEST_F(SegmentManagerTest, BoostSectionLaysTrailsAndEndsInALandingSegment) {
 }
 
 TEST_F(SegmentManagerTest, ABoostSectionShorterThanTheLiveSegmentsIsRaisedToThemWithOneWarning) {
-    auto constants = std::make_shared<GameConstants>();
-    engine::FieldContext ctx("GameConstants");
-    engine::TypeRegistry::ReadFields(*engine::TypeRegistry::Instance().Find<GameConstants>(), constants.get(),
-                                     {{"boostSegmentCount", 1}}, ctx, "GameConstants");
-    GameConstants::ResetInstance();
-    engine::Resources::Add<GameConstants>("GameConstants", constants);
+    UseConstants({{"boostSegmentCount", 1}});
     SegmentManager* track = MakeTwoZoneTrack();
     Frame();
     game->currentGameStatus = GameStatus::running;

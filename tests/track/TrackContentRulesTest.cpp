@@ -181,12 +181,7 @@ TEST_F(TrackContentRulesTest, AWorldWithAnImpassableSegmentNamesTheAssetTheZoneA
 }
 
 TEST_F(TrackContentRulesTest, ABoostSectionShorterThanTheLiveSegmentsIsAFault) {
-    auto constants = std::make_shared<GameConstants>();
-    engine::FieldContext ctx("GameConstants");
-    engine::TypeRegistry::ReadFields(*engine::TypeRegistry::Instance().Find<GameConstants>(), constants.get(),
-                                     {{"boostSegmentCount", 2}}, ctx, "GameConstants");
-    GameConstants::ResetInstance();
-    engine::Resources::Add<GameConstants>("GameConstants", constants);
+    UseConstants({{"boostSegmentCount", 2}});
     engine::LogCapture log;
     EXPECT_EQ(TrackContentRules::CheckBoostSegmentCount(), 1);
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);

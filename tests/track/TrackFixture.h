@@ -72,6 +72,16 @@ protected:
         return zone;
     }
 
+    // Replaces the tuning constants by ones read from `fields` (the rest at their defaults).
+    static void UseConstants(const nlohmann::json& fields) {
+        auto constants = std::make_shared<GameConstants>();
+        engine::FieldContext ctx("GameConstants");
+        engine::TypeRegistry::ReadFields(*engine::TypeRegistry::Instance().Find<GameConstants>(), constants.get(),
+                                         fields, ctx, "GameConstants");
+        GameConstants::ResetInstance();
+        engine::Resources::Add<GameConstants>("GameConstants", constants);
+    }
+
     // Builds the manager inactive, lets `configure` fill it, then wakes it.
     SegmentManager* MakeManager(std::vector<WorldZone> worlds) {
         auto* object = engine::GameObject::Create("SegmentManager");
