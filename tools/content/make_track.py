@@ -373,6 +373,11 @@ def lamp(world, side, z):
         mesh("Post", [0, 1.6, 0], [0.12, 3.2, 0.12], post, "Cylinder"),
         mesh("Arm", [arm / 2, 3.15, 0], [abs(arm), 0.08, 0.08], post),
         mesh("Globe", [arm, 3.0, 0], [0.32, 0.32, 0.32], glow, "Sphere"),
+        # A soft glow that always faces the camera.
+        node("Halo", [arm, 3.0, 0], scale=[1.6, 1.6, 1.6],
+             components=[{"type": "MeshRenderer", "mesh": "Quad", "material": "LampHalo", "castShadows": False,
+                          "receiveShadows": False},
+                         {"type": "CameraBillboard"}]),
         node("Light", [arm, 2.9, 0],
              components=[{"type": "Light", "enabled": False, "lightType": "Point", "color": glow, "intensity": 0,
                           "range": 9},
@@ -658,7 +663,22 @@ def both_sides(piece):
     if "position" in piece:
         px, py, pz = piece["position"]
         left["position"] = [px - 14, py, -pz]
-    return {"name": piece["name"], "children": [right, left]}
+    return {"name": piece["name"], "children": [right, left, street_props()]}
+
+
+def street_props():
+    """One of three small props by the kerb, chosen again each time the pooled piece comes back."""
+    props = [
+        node("Bench", [-2.8, 0, -6], children=[mesh("Seat", [0, 0.45, 0], [0.5, 0.1, 1.6], "#8a5a30"),
+                                               mesh("Back", [0.22, 0.75, 0], [0.08, 0.5, 1.6], "#8a5a30")]),
+        node("Planter", [-2.8, 0, 8], children=[mesh("Pot", [0, 0.3, 0], [0.8, 0.6, 0.8], "#b06040", "Cylinder"),
+                                                mesh("Bush", [0, 0.9, 0], [1.0, 0.8, 1.0], "#3c8a3c", "Sphere")]),
+        node("Bollards", [-2.8, 0, 0], children=[mesh(f"Post{i}", [0, 0.4, -3 + i * 3], [0.2, 0.8, 0.2], "#e0e0e0",
+                                                      "Cylinder") for i in range(3)]),
+    ]
+    return node("Props", components=[{"type": "RandomObjectEnabler",
+                                      "randomObjects": [f"Props/{n['name']}" for n in props]}],
+                children=props)
 
 
 def coin_trails():
@@ -699,7 +719,8 @@ def particle_burst(colors, count=14, speed=(1.5, 3.2), size=0.16, lifetime=0.6, 
 
 def blob_shadow(size, lift=0.8):
     return node("Shadow", [0, round(0.02 - lift, 2), 0],
-                components=[{"type": "BlobShadow", "size": size, "opacity": 0.4, "groundOffset": 0.0}])
+                components=[{"type": "BlobShadow", "size": size, "opacity": 0.4, "groundOffset": 0.0},
+                            {"type": "DisableOnQuality"}])
 
 
 def model_group(parts):
