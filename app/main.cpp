@@ -4,6 +4,7 @@
 #include "game_flow/GameFlow.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
+#include "pickups/PickupContentRules.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ContentCheck.h"
 #include "platform/app/Platform.h"
@@ -161,6 +162,7 @@ int Run(const engine::LaunchOptions& options) {
     LoadBuildManifest();
     RegisterGameTypes();
     RegisterTrackContentRules();
+    RegisterPickupContentRules();
     if (options.validateContent) return engine::CheckContent() == 0 ? 0 : 1;
 
     GameInit::Install();
