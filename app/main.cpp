@@ -5,6 +5,7 @@
 #include "game_flow/GameFlow.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
+#include "pickups/PickupContentRules.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ContentCheck.h"
 #include "platform/app/Platform.h"
@@ -19,6 +20,7 @@
 #include "runner/Autopilot.h"
 #include "runner/RunReporter.h"
 #include "track/TrackContentRules.h"
+#include "util/FPSDisplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -174,9 +176,11 @@ int Run(const engine::LaunchOptions& options) {
     RegisterGameTypes();
     RegisterTrackContentRules();
     RegisterChallengeContentRules();
+    RegisterPickupContentRules();
     if (options.validateContent) return engine::CheckContent() == 0 ? 0 : 1;
 
     GameInit::Install();
+    FPSDisplay::SetShown(options.showFps);
     LoadFirstScene();
     if (platform.hasWindow()) {
         if (options.autoplay) AddRunTools(options, platform);

@@ -148,7 +148,40 @@ std::vector<std::string> SceneryNames(const nlohmann::json& pool) {
     return names;
 }
 
-// Every component of `type` anywhere in a scene file's tree.
+// A missing zone is left empty; CheckWorld reports it.
+std::shared_ptr<Zone> LoadZone(const nlohmann::json& world, const char* key) {
+    const auto it = world.find(key);
+    if (it == world.end() || !it->is_string()) return nullptr;
+    return engine::Resources::Load<Zone>(it->get<std::string>());
+}
+
+// Templates a zone lists that no draw ever takes: an ordered zone plays its first segmentCount
+// primaries and never a secondary; the landing zone is only drawn from by its primaries.
+int CheckReach(const Zone& zone, bool landing) {
+    int faults = 0;
+    const auto& primaries = zone.PrimarySegmentTemplates();
+    if (!landing && !zone.RandomizeSegments()) {
+        const std::size_t played = static_cast<std::size_t>(std::max(zone.SegmentCount(), 0));
+        for (std::size_t i = played; i < primaries.size(); ++i) {
+            engine::Log::Error("{}: primarySegmentTemplates[{}] is never played: the zone is ordered and plays only "
+                               "its first {} [rule: every template reachable]; raise segmentCount, set "
+                               "randomizeSegments or remove the entry",
+                               ZoneFile(zone), i, played);
+            ++faults;
+        }
+    }
+    if ((landing || !zone.RandomizeSegments()) && !zone.SecondarySegmentTemplates().empty()) {
+        engine::Log::Error("{}: secondarySegmentTemplates are never drawn: {} [rule: every template reachable]; "
+                           "remove them or make the zone a randomised one",
+                           ZoneFile(zone),
+                           landing ? "landing segments come from the primaries only" : "the zone is ordered");
+        ++faults;
+    }
+    return faults;
+}
+
+}  // namespace
+
 void FindComponents(const nlohmann::json& nodeList, std::string_view type, std::vector<nlohmann::json>& out) {
     if (!nodeList.is_array()) return;
     for (const auto& n : nodeList) {
@@ -161,12 +194,21 @@ void FindComponents(const nlohmann::json& nodeList, std::string_view type, std::
     }
 }
 
-// A missing zone is left empty; CheckWorld reports it.
-std::shared_ptr<Zone> LoadZone(const nlohmann::json& world, const char* key) {
-    const auto it = world.find(key);
-    if (it == world.end() || !it->is_string()) return nullptr;
-    return engine::Resources::Load<Zone>(it->get<std::string>());
+std::vector<std::pair<std::string, nlohmann::json>> ReadScenes() {
+    std::vector<std::pair<std::string, nlohmann::json>> scenes;
+    const std::filesystem::path folder = engine::Resources::Root() / "scenes";
+    std::error_code ec;
+    for (const auto& file : std::filesystem::directory_iterator(folder, ec)) {
+        if (file.path().extension() != ".json") continue;
+        const auto text = engine::ReadTextFile(file.path());
+        auto json = text ? engine::ParseJson(*text, file.path().filename().string()) : std::nullopt;
+        if (json) scenes.emplace_back("scenes/" + file.path().filename().string(), std::move(*json));
+    }
+    std::sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return scenes;
 }
+
+namespace {
 
 // The first scene of the build list is the game scene: it must exist and carry the track.
 int CheckGameScene(const std::vector<std::pair<std::string, nlohmann::json>>& scenes) {
@@ -253,18 +295,18 @@ int CheckWorld(const WorldZone& world, std::string_view where, const std::vector
             continue;
         }
         const bool last = i + 1 == world.zones.size();
-        faults += CheckZone(*zone, last, !last);
+        faults += CheckZone(*zone, last, !last) + CheckReach(*zone, false);
         all.push_back(zone);
     }
     if (const Zone* tutorial = world.tutorialZone.get()) {
-        faults += CheckZone(*tutorial, false, true);
+        faults += CheckZone(*tutorial, false, true) + CheckReach(*tutorial, false);
         all.push_back(tutorial);
     } else {
         engine::Log::Error("{}: no tutorialZone [rule: world zones]; name the tutorial zone of this world", where);
         ++faults;
     }
     if (const Zone* landing = world.boostTransitionZone.get()) {
-        faults += CheckZone(*landing, false, false);
+        faults += CheckZone(*landing, false, false) + CheckReach(*landing, true);
         all.push_back(landing);
     } else {
         engine::Log::Error("{}: no boostTransitionZone [rule: world zones]; name the zone of boost landing segments",
@@ -317,16 +359,7 @@ int CheckTagsAndLayers() {
 
 int CheckScenes() {
     int faults = 0;
-    std::vector<std::pair<std::string, nlohmann::json>> scenes;
-    const std::filesystem::path folder = engine::Resources::Root() / "scenes";
-    std::error_code ec;
-    for (const auto& file : std::filesystem::directory_iterator(folder, ec)) {
-        if (file.path().extension() != ".json") continue;
-        const auto text = engine::ReadTextFile(file.path());
-        auto json = text ? engine::ParseJson(*text, file.path().filename().string()) : std::nullopt;
-        if (json) scenes.emplace_back("scenes/" + file.path().filename().string(), std::move(*json));
-    }
-    std::sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto scenes = ReadScenes();
     // The pool outlives scene loads, so any scene's pool may dress any scene's track.
     std::vector<std::string> poolScenery;
     for (const auto& [file, json] : scenes) {

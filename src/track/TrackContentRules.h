@@ -5,11 +5,13 @@
 // tags and layers the game names. Run by `lanes --validate-content`; every fault is logged with the
 // asset, the rule and the fix.
 
+#include "platform/core/Json.h"
 #include "track/WorldZone.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -34,6 +36,10 @@ int CheckBoostSegmentCount();
 int CheckTagsAndLayers();
 // Every scene with a SegmentManager: its worlds against the scene's InstancePool.
 int CheckScenes();
+// Every scene file of the asset folder, parsed, by name ("scenes/<file>"), in name order.
+std::vector<std::pair<std::string, nlohmann::json>> ReadScenes();
+// Every component of `type` anywhere in a scene file's node list.
+void FindComponents(const nlohmann::json& nodeList, std::string_view type, std::vector<nlohmann::json>& out);
 // All of the above; what the content check runs.
 int CheckAll();
 

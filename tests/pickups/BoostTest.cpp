@@ -1,6 +1,7 @@
 #include "PickupsFixture.h"
 
 #include "platform/render/Renderer.h"
+#include "support/ChallengeCounts.h"
 
 namespace {
 
@@ -27,6 +28,21 @@ TEST_F(BoostTest, CollectFliesTheRunnerAndReturnRestoresTheBottle) {
     EXPECT_TRUE(bottle->enabled());
     EXPECT_FALSE(boostObject->activeSelf());
     EXPECT_EQ(pool->BoostPool().size(), freeBoosts + 1);
+}
+
+TEST_F(BoostTest, ABoostTakenInFlightStartsTheFlightAgainAndCountsAgain) {
+    const ChallengeCounts counts({ChallengeAttribute::Boost, ChallengeAttribute::Jump, ChallengeAttribute::Bounce});
+    game->currentGameStatus = GameStatus::running;
+    engine::GameObject* marker = engine::GameObject::Create("Marker");
+    auto* first = pool->GetBoost({0.0f, 0.0f, 20.0f}, &marker->transform())->GetComponent<SodaBoost>();
+    first->Collect(*runner);
+    ASSERT_TRUE(runner->IsFlying());
+    Step(5);
+    auto* second = pool->GetBoost({0.0f, 0.0f, 40.0f}, &marker->transform())->GetComponent<SodaBoost>();
+    ASSERT_NE(first, second);
+    second->Collect(*runner);
+    EXPECT_TRUE(runner->IsFlying());
+    EXPECT_EQ(counts.Count(ChallengeAttribute::Boost), 2);
 }
 
 }  // namespace

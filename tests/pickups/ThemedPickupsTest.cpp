@@ -1,5 +1,7 @@
 #include "PickupsFixture.h"
 
+#include "support/ChallengeCounts.h"
+
 #include "game_flow/GameConstants.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/core/Log.h"
@@ -104,6 +106,32 @@ TEST_F(ThemedPickupsTest, BalloonPopsHalfASecondLaterAndWaitsForItsBurst) {
     balloon->ReturnToPool();
     EXPECT_FALSE(balloon->FinishedCollecting());
     EXPECT_FALSE(burst->gameObject().activeSelf());
+}
+
+TEST_F(ThemedPickupsTest, APartyBalloonCountsPopPartyBalloonAndNeverCollectBalloon) {
+    const ChallengeCounts counts({ChallengeAttribute::CollectBalloon, ChallengeAttribute::PopPartyBalloon,
+                                  ChallengeAttribute::Jump});
+    struct Case {
+        bool party;
+        int32_t balloons;
+        int32_t partyBalloons;
+    };
+    // Counts add up over the cases: a plain balloon first, then a party one.
+    for (const Case c : {Case{false, 1, 0}, Case{true, 1, 1}}) {
+        SCOPED_TRACE(c.party);
+        engine::GameObject* go = engine::GameObject::Create("Balloon");
+        go->SetActive(false);
+        auto* balloon = go->AddComponent<Balloon>();
+        balloon->isPartyBalloon = c.party;
+        go->SetActive(true);
+        balloon->Collect(*runner);
+        EXPECT_EQ(counts.Count(ChallengeAttribute::PopPartyBalloon) + counts.Count(ChallengeAttribute::CollectBalloon),
+                  c.party ? 1 : 0)
+            << "nothing counts before the pop";
+        Step(26);  // the pop, half a second later
+        EXPECT_EQ(counts.Count(ChallengeAttribute::CollectBalloon), c.balloons);
+        EXPECT_EQ(counts.Count(ChallengeAttribute::PopPartyBalloon), c.partyBalloons);
+    }
 }
 
 TEST_F(ThemedPickupsTest, PileBurstDependsOnLandingOrRunning) {

@@ -28,13 +28,17 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 class MenuFlowFixture : public ::testing::Test {
 protected:
     static constexpr int kSecond = 60;
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() / ("lanes-flow-" + std::string(info->name()));
+        // One folder per process: checkouts that run the same test side by side must not share it.
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("lanes-flow-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
     }
 

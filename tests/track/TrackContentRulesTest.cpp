@@ -113,6 +113,25 @@ TEST_F(TrackContentRulesTest, ZoneFaultsNameTheZoneAndTheRule) {
                                    {{"probabilityOfSecondary", 0.5}, {"primarySegmentTemplates", {"SegA"}}});
          },
          "secondaries"},
+        {"ordered zone with a template it never plays",
+         [](WorldZone& w) {
+             w.zones[0] = MakeZone("Zone_Long", {{"segmentCount", 1}, {"randomizeSegments", false},
+                                                 {"primarySegmentTemplates", {"SegA", "SegB"}}});
+         },
+         "every template reachable"},
+        {"ordered zone with secondaries",
+         [](WorldZone& w) {
+             w.zones[0] = MakeZone("Zone_Night", {{"segmentCount", 1}, {"randomizeSegments", false},
+                                                  {"primarySegmentTemplates", {"SegA"}},
+                                                  {"secondarySegmentTemplates", {"SegB"}}});
+         },
+         "every template reachable"},
+        {"landing zone with secondaries",
+         [](WorldZone& w) {
+             w.boostTransitionZone = MakeZone("Zone_LandNight", {{"primarySegmentTemplates", {"Land"}},
+                                                                  {"secondarySegmentTemplates", {"SegB"}}});
+         },
+         "every template reachable"},
         {"no tutorial zone", [](WorldZone& w) { w.tutorialZone = nullptr; }, "world zones"},
         {"scenery the pool does not know",
          [](WorldZone& w) {
