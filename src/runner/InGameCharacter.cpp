@@ -25,6 +25,7 @@
 #include "profile/Character.h"
 #include "profile/PlayerManager.h"
 #include "runner/Blocker.h"
+#include "runner/TutorialHint.h"
 #include "runner/TutorialTrigger.h"
 #include "runner/WallCollider.h"
 
@@ -555,6 +556,10 @@ bool InGameCharacter::HandleBlocker(engine::GameObject& volume) {
             Die(false);
         } else {
             DieTutorial();
+            // The start zone comes before the first tutorial volume: without this a new player
+            // who has not swiped yet dies and rewinds with nothing on the screen to say why.
+            TutorialHint::Show(TutorialHint::For(blocker, volume.GetComponent<engine::Collider>(),
+                                                 currentPosition));
         }
         return true;
     }
