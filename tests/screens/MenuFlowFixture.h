@@ -21,6 +21,8 @@
 #include "profile/PlayerManager.h"
 #include "profile/SaveKeys.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -34,7 +36,9 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() / ("lanes-flow-" + std::string(info->name()));
+        // The process id keeps two test runs on one machine (two checkouts) out of each other's folders.
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("lanes-flow-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
     }
 
