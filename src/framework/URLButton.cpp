@@ -1,5 +1,6 @@
 #include "framework/URLButton.h"
 
+#include "framework/DialogScreen.h"
 #include "framework/ParentGateScreen.h"
 #include "framework/ScreenManager.h"
 #include "platform/core/Application.h"
@@ -38,6 +39,11 @@ void URLButton::OnClick() {
                              name());
         return;
     }
+    // NOTE: asked before the gate: an adult must not pass it for a link that then silently does nothing.
+    if (!engine::Application::CanOpenURL()) {
+        TellCannotOpen();
+        return;
+    }
     ParentGateScreen* gate = FindGate();
     if (gate == nullptr) {
         engine::Log::Error("URLButton '{}' found no ParentGateScreen; add the ParentGateScreen prefab to the "
@@ -46,7 +52,22 @@ void URLButton::OnClick() {
         return;
     }
     // NOTE: the link is copied into the action: the button may be gone by the time the gate lets it through.
-    gate->ShowForAction([link] { engine::Application::OpenURL(link); }, LEAVE_MESSAGE);
+    gate->ShowForAction(
+        [link] {
+            if (!engine::Application::OpenURL(link)) TellCannotOpen();
+        },
+        LEAVE_MESSAGE);
+}
+
+void URLButton::TellCannotOpen() {
+    const ScreenManager* screens = ScreenManager::Instance();
+    DialogScreen* dialog = screens != nullptr ? screens->GetScreen<DialogScreen>() : nullptr;
+    if (dialog == nullptr) {
+        engine::Log::Warning("URLButton: a link could not be opened and there is no DialogScreen to say so; add "
+                             "the DialogScreen prefab to the ScreenManager's screenTemplates");
+        return;
+    }
+    dialog->ShowText(CANNOT_OPEN_MESSAGE);
 }
 
 void URLButton::RegisterType() {

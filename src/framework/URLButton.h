@@ -17,6 +17,7 @@ public:
     URLButton() = default;
 
     static constexpr std::string_view LEAVE_MESSAGE = "You are about to leave the app";
+    static constexpr std::string_view CANNOT_OPEN_MESSAGE = "This device can't open web links, so the page can't be shown.";
 
     // Configuration: the link opened on iPhone builds, and on Android builds and the desktop tool.
     std::string _iPhoneURL;
@@ -36,6 +37,8 @@ protected:
 
 private:
     ParentGateScreen* FindGate();
+    // Tells the player, in the dialog, that the link could not be opened.
+    static void TellCannotOpen();
 
     engine::Ref<ParentGateScreen> _parent;
 };

@@ -27,6 +27,7 @@
 #include "profile/PlayerManager.h"
 #include "runner/Blocker.h"
 #include "runner/RunnerKinematics.h"
+#include "runner/TutorialHint.h"
 #include "runner/TutorialTrigger.h"
 #include "runner/WallCollider.h"
 #include "track/TrackPassability.h"
@@ -560,6 +561,10 @@ bool InGameCharacter::HandleBlocker(engine::GameObject& volume) {
             Die(false);
         } else {
             DieTutorial();
+            // The start zone comes before the first tutorial volume: without this a new player
+            // who has not swiped yet dies and rewinds with nothing on the screen to say why.
+            TutorialHint::Show(TutorialHint::For(blocker, volume.GetComponent<engine::Collider>(),
+                                                 currentPosition));
         }
         return true;
     }

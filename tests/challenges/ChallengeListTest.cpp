@@ -8,6 +8,7 @@
 #include "challenges/ChallengeRankUnlockScreen.h"
 #include "challenges/ChallengesPane.h"
 #include "framework/ScreenManager.h"
+#include "platform/audio/AudioModule.h"
 #include "framework/TextProxy.h"
 #include "platform/object/Layers.h"
 #include "platform/object/Time.h"
@@ -64,6 +65,7 @@ protected:
     void SetUp() override {
         ChallengeFixture::SetUp();
         engine::RegisterUITypes();
+        engine::RegisterAudioTypes();  // the screens' buttons carry their click sound
         engine::TypeRegistry::Instance().RegisterDerived<UnlockLevel40Screen, Vellicor::Screen>();
         engine.AddSystem<engine::TweenManager>(engine::SystemOrder::Tweens);
         ui = &engine.AddSystem<engine::UISystem>(engine::SystemOrder::UI);

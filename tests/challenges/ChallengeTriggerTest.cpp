@@ -65,7 +65,7 @@ TEST_F(ChallengeTriggerTest, ATutorialRunSpendsTheTriggerWithoutCounting) {
     profile->IsTutorialComplete = false;
     auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     game->StartGame();
-    if (!game->IsTutorialRun()) GTEST_SKIP() << "GameManager does not read the profile's tutorial flag yet";
+    ASSERT_TRUE(game->IsTutorialRun()) << "the run must read the profile's tutorial flag at its start";
     AskFor(A::JumpOntoVan);
     ChallengeTrigger* trigger = MakeTrigger(Type::Van);
     trigger->Fire();

@@ -350,4 +350,32 @@ TEST_F(ControlsTest, EveryGateAsksFromASeedOfItsOwn) {
     EXPECT_TRUE(engine::Random::GetState() == shared) << "asking a question draws nothing from the shared stream";
 }
 
+// With no way to open links the gate is not offered for nothing: the dialog says so instead; a
+// link the system refuses after the gate is reported the same way.
+TEST_F(ControlsTest, ALinkThatCannotOpenSaysSoInTheDialog) {
+    engine::Application::SetPlatformOverride(RuntimePlatform::Desktop);
+    auto* link = MakeControl<Vellicor::URLButton>("MoreGames", {0, -700});
+    link->_AndroidURL = "https://lanes.example/android";
+    link->gameObject().SetActive(true);
+    Frame();
+
+    engine::Application::SetUrlOpener(nullptr);
+    ASSERT_FALSE(engine::Application::CanOpenURL());
+    Tap(*link);
+    EXPECT_FALSE(gate->gameObject().activeSelf()) << "no gate for a link that cannot open";
+    ASSERT_TRUE(dialog->gameObject().activeSelf());
+    EXPECT_EQ(dialog->_text.Get()->text(), Vellicor::URLButton::CANNOT_OPEN_MESSAGE);
+    dialog->OnClosePressed();
+    Frame(2);
+
+    engine::Application::SetUrlOpener([](std::string_view) { return false; });
+    ASSERT_TRUE(engine::Application::CanOpenURL());
+    Tap(*link);
+    ASSERT_TRUE(gate->gameObject().activeSelf());
+    EXPECT_FALSE(dialog->gameObject().activeSelf());
+    Tap(Button(gate->correctIndex()));
+    EXPECT_FALSE(gate->gameObject().activeSelf());
+    EXPECT_TRUE(dialog->gameObject().activeSelf()) << "a refused link is not passed off as opened";
+}
+
 }  // namespace

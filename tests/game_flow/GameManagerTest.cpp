@@ -3,6 +3,9 @@
 #include "profile/PlayerManager.h"
 
 #include "framework/KeyValueChange.h"
+#include "platform/core/NumberLocale.h"
+#include "framework/TextProxy.h"
+#include "pickups/ScoreStinger.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Prefab.h"
@@ -183,6 +186,25 @@ TEST_F(GameManagerTest, AStingerScoreClonesTheTemplateAtThePointAndAddsTheValue)
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->transform().position(), engine::Vector3(2, 1, 30));
     EXPECT_NEAR(std::abs(clone->transform().rotation().w), 1.0f, 1e-6f) << "no rotation";
+}
+
+// The game scene as shipped: every scored pickup must show its floating "+N".
+TEST_F(GameManagerTest, TheShippedSceneShowsAStingerForEveryScore) {
+    ASSERT_NE(game->ScoreStingerTemplate(), nullptr)
+        << "assets/scenes/CycleTest.json: GameManager.scoreStingerTemplate is not set; name the stinger prefab";
+    engine::SetNumberLocale(engine::NumberLocale::Invariant());
+    game->IncrementScoreWithStinger(1250, {1, 2, 30});
+    std::vector<ScoreStinger*> stingers;
+    engine::GameObject::FindObjectsOfType(stingers);
+    ASSERT_EQ(stingers.size(), 1u) << "the template has no ScoreStinger";
+    EXPECT_EQ(stingers[0]->transform().position(), engine::Vector3(1, 2, 30));
+    const auto* text = stingers[0]->GetComponent<Vellicor::TextProxy>();
+    ASSERT_NE(text, nullptr) << "the stinger has no TextProxy to show its value";
+    EXPECT_EQ(text->text(), "+1,250");
+    Frames(60);
+    stingers.clear();
+    engine::GameObject::FindObjectsOfType(stingers);
+    EXPECT_TRUE(stingers.empty()) << "the stinger removes itself";
 }
 
 // Pausing only pauses a running game; the other statuses stay as they are.

@@ -8,6 +8,7 @@
 #include "framework/Framework.h"
 #include "framework/SoundManager.h"
 #include "game_flow/GameFlow.h"
+#include "pickups/Pickups.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/input/InputModule.h"
@@ -62,6 +63,7 @@ protected:
         Vellicor::RegisterFrameworkTypes();
         RegisterGameFlowTypes();
         RegisterProfileTypes();
+        RegisterPickupTypes();  // the scene's score stinger
     }
 
     // Loads the game scene as the first scene of the application and runs its first frame;

@@ -21,6 +21,8 @@
 #include "profile/PlayerManager.h"
 #include "profile/SaveKeys.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>

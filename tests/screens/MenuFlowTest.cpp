@@ -4,9 +4,12 @@
 
 #include "MenuFlowFixture.h"
 
+#include "framework/ParentGateScreen.h"
 #include "framework/ScreenManager.h"
 #include "framework/SoundManager.h"
+#include "framework/VellicButton.h"
 #include "platform/core/Format.h"
+#include "platform/input/Key.h"
 #include "platform/object/Transform.h"
 #include "platform/ui/TextLabel.h"
 #include "profile/Character.h"
@@ -135,6 +138,85 @@ TEST_F(MenuFlowTest, APausedRunRestartsThroughTheEndScreenAndHomeReturnsToTheMen
     ASSERT_TRUE(Tap("OnHomePressed", 20 * kSecond));
     ASSERT_TRUE(StepUntil([] { return ScreenShowing("StartScreen"); }, 10 * kSecond)) << "home leads to the menu";
     EXPECT_EQ(Status(), GameStatus::pregame);
+}
+
+// Escape is the phone's back button: it pauses a run, resumes a paused one, skips the end screen's
+// wait and then leaves for the menu, closes the purchase screen and the gate (without its action),
+// and does nothing on the start screen.
+TEST_F(MenuFlowTest, TheBackKeyActsAsAPhonesBackButtonOnEveryScreen) {
+    Launch([](engine::KeyValueStore& store) {
+        TutorialDone(store);
+        store.SetInt(SaveKeys::PREFS_TOP_SCORE, 1000000);  // no new-best screen on the way out
+    });
+    const auto back = [this] {
+        touch()->QueueKeyPress(engine::Key::Escape);
+        Frames(3);
+    };
+    ASSERT_TRUE(StepUntil([] { return ScreenShowing("StartScreen"); }, 2 * kSecond));
+    back();
+    EXPECT_TRUE(ScreenShowing("StartScreen")) << "the start screen has no back";
+    EXPECT_EQ(Status(), GameStatus::pregame);
+
+    ASSERT_TRUE(Tap("OnChangeWorldPressed"));
+    ASSERT_TRUE(ScreenShowing("PurchaseScreen"));
+    back();
+    EXPECT_FALSE(ScreenShowing("PurchaseScreen"));
+    EXPECT_EQ(Challenges()->World(), ChallengeWorld::Glimmerton) << "closed as its close button does";
+
+    auto* gate = Vellicor::ScreenManager::Instance()->GetScreen<Vellicor::ParentGateScreen>();
+    ASSERT_NE(gate, nullptr);
+    int passed = 0;
+    gate->ShowForAction([&passed] { ++passed; }, "You are about to leave the app");
+    Frames(2);
+    ASSERT_TRUE(ScreenShowing("ParentGateScreen"));
+    back();
+    EXPECT_FALSE(ScreenShowing("ParentGateScreen"));
+    EXPECT_EQ(passed, 0);
+    ASSERT_TRUE(StepUntil([] { return ScreenShowing("StartScreen"); }, kSecond));
+
+    ASSERT_TRUE(Tap("OnPlayPressed"));
+    Frames(kSecond);
+    ASSERT_EQ(Status(), GameStatus::running);
+    back();
+    EXPECT_EQ(Status(), GameStatus::paused);
+    EXPECT_TRUE(ScreenShowing("PauseScreen"));
+    back();
+    EXPECT_EQ(Status(), GameStatus::running);
+    EXPECT_FALSE(ScreenShowing("PauseScreen"));
+
+    Game()->EndGame();
+    Frames(2);
+    const auto* end = Vellicor::ScreenManager::Instance()->GetScreen<EndScreen>();
+    ASSERT_NE(end, nullptr);
+    back();
+    EXPECT_EQ(end->state(), ScreenState::Challenges) << "the first back skips the death animation";
+    ASSERT_TRUE(StepUntil([end] { return end->state() == ScreenState::Score; }, 10 * kSecond));
+    Frames(kSecond);
+    back();
+    EXPECT_EQ(end->state(), ScreenState::Exit) << "then back leaves for the menu";
+    ASSERT_TRUE(StepUntil([] { return ScreenShowing("StartScreen"); }, 10 * kSecond));
+    EXPECT_EQ(Status(), GameStatus::pregame);
+}
+
+// Every button of every screen the game loads clicks: the sound sits on the button itself.
+TEST_F(MenuFlowTest, EveryButtonOnEveryScreenClicks) {
+    Launch();
+    Frames(2);
+    const Vellicor::ScreenManager* screens = Vellicor::ScreenManager::Instance();
+    ASSERT_NE(screens, nullptr);
+    int buttons = 0;
+    for (const auto& ref : screens->loadedScreens()) {
+        ASSERT_NE(ref.Get(), nullptr);
+        std::vector<engine::Button*> found;
+        ref->GetComponentsInChildren(found, true);
+        for (const engine::Button* button : found) {
+            ++buttons;
+            const auto* click = button->gameObject().GetComponent<Vellicor::VellicButton>();
+            EXPECT_TRUE(click != nullptr && click->_clickSound != nullptr)
+                << ref->name() << ": button '" << button->name() << "' makes no click sound";
+        }
+    }
+    EXPECT_GT(buttons, 30) << "the screens were not loaded";
 }
 
 }  // namespace

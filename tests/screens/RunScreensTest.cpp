@@ -3,6 +3,8 @@
 #include "challenges/ChallengeEntry.h"
 #include "challenges/ChallengeRankUnlockScreen.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "runner/Blocker.h"
 #include "runner/TutorialTrigger.h"
 #include "util/DebugBuildOnly.h"
 
@@ -485,6 +487,47 @@ TEST_F(RunScreensTest, TheWalletAndTheScoreStopAtTheIntegerLimit) {
     EXPECT_EQ(profile->TopScore(), INT32_MAX);
     EXPECT_EQ(profile->Coin(), INT32_MAX);
     EXPECT_EQ(store->GetInt(SaveKeys::PREFS_COIN, -1), INT32_MAX);
+}
+
+// A new player who does not swipe dies in the start zone, before any tutorial volume: the rewind
+// comes with the prompt that gets them past what they hit.
+TEST_F(RunScreensTest, ATutorialDeathShowsThePromptForTheWayPastTheObstacle) {
+    struct Case {
+        const char* what;
+        BlockerType type;
+        float height;
+        CharacterPosition lane;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"high bar", BlockerType::slide, 1.1f, CharacterPosition::middle, "SwipeDown"},
+        {"low barrier", BlockerType::normal, 1.0f, CharacterPosition::middle, "SwipeUp"},
+        {"block ahead", BlockerType::normal, 3.0f, CharacterPosition::middle, "SwipeLeft"},
+        {"block in the left lane", BlockerType::normal, 3.0f, CharacterPosition::left, "SwipeRight"},
+    };
+    profile->IsTutorialComplete = false;
+    game->StartGame();
+    Frame();
+    engine::GameObject& prompt = Child(*hud, "TutorialPrompt");
+    ASSERT_FALSE(prompt.activeSelf());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hud->HideTutorial();
+        engine::GameObject* obstacle = engine::GameObject::Create("Obstacle");
+        obstacle->transform().SetPosition({0.0f, c.height / 2.0f, 0.0f});
+        auto* box = obstacle->AddComponent<engine::BoxCollider>();
+        box->SetSize({1.6f, c.height, 0.4f});
+        box->SetIsTrigger(true);
+        obstacle->AddComponent<Blocker>()->blockerType = c.type;
+        runner->EnterState(CharacterMotion::running);
+        runner->currentPosition = c.lane;
+        runner->OnTriggerEnter(*box);
+        Frame();
+        ASSERT_EQ(runner->CurrentMotion(), CharacterMotion::dead) << "a tutorial death";
+        ASSERT_TRUE(prompt.activeSelf()) << "no prompt came with the rewind";
+        EXPECT_TRUE(Child(*hud, std::string("TutorialPrompt/") + c.prompt).activeSelf());
+    }
+    EXPECT_FALSE(profile->IsTutorialComplete) << "a hint is not the Go volume";
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ bool Application::OpenURL(std::string_view url) {
     return Opener()(url);
 }
 
+bool Application::CanOpenURL() { return static_cast<bool>(Opener()); }
+
 void Application::SetPlatformOverride(std::optional<RuntimePlatform> target) { PlatformOverride() = target; }
 
 void Application::SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }

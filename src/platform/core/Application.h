@@ -23,6 +23,9 @@ public:
     // Opens `url` with the platform's own opener (never through a shell). False when no opener is
     // installed or it refused; headless runs install none.
     static bool OpenURL(std::string_view url);
+    // Whether an opener is installed; false where links cannot be opened at all (headless, or a
+    // desktop without a program for them), so callers can say so before promising a page.
+    static bool CanOpenURL();
     using UrlOpener = std::function<bool(std::string_view)>;
     static void SetUrlOpener(UrlOpener opener);
 };

@@ -5,9 +5,13 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
+#include <string>
 
 namespace engine {
 
@@ -70,7 +74,30 @@ bool SdlUrlOpener::Open(std::string_view url) const {
     return launcher_(std::string(url));
 }
 
+bool SdlUrlOpener::FindInPath(std::string_view program, std::string_view searchPath) {
+    while (!searchPath.empty()) {
+        const std::size_t colon = searchPath.find(':');
+        const std::string_view folder = searchPath.substr(0, colon);
+        if (!folder.empty()) {
+            const std::string candidate = std::string(folder) + "/" + std::string(program);
+            if (::access(candidate.c_str(), X_OK) == 0) return true;
+        }
+        if (colon == std::string_view::npos) break;
+        searchPath.remove_prefix(colon + 1);
+    }
+    return false;
+}
+
 void SdlUrlOpener::Install(Launcher launcher) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // SDL hands links to xdg-open in a child process and reports success before it has run.
+    const char* path = std::getenv("PATH");
+    if (!launcher && !FindInPath("xdg-open", path != nullptr ? path : "")) {
+        Log::Warning("no xdg-open in PATH, so web links cannot be opened on this machine; install xdg-utils");
+        Application::SetUrlOpener({});
+        return;
+    }
+#endif
     Application::SetUrlOpener(
         [opener = SdlUrlOpener(std::move(launcher))](std::string_view url) { return opener.Open(url); });
 }

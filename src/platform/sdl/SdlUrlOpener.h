@@ -22,8 +22,13 @@ public:
     // Empty when `url` may be opened; otherwise what is wrong with it.
     static std::string Refusal(std::string_view url);
 
-    // Makes Application::OpenURL go through an SdlUrlOpener with `launcher`.
+    // Makes Application::OpenURL go through an SdlUrlOpener with `launcher`. Without one, on a
+    // desktop where SDL would hand links to a program that is not installed (it reports success
+    // all the same), no opener is installed at all and Application::CanOpenURL says so.
     static void Install(Launcher launcher = {});
+
+    // Whether an executable `program` lies in one of the ':'-separated folders of `searchPath`.
+    static bool FindInPath(std::string_view program, std::string_view searchPath);
 
 private:
     Launcher launcher_;

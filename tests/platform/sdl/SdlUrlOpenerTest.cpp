@@ -4,6 +4,8 @@
 #include "platform/core/Log.h"
 #include "platform/sdl/SdlUrlOpener.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,33 @@ TEST(SdlUrlOpener, InstallRoutesApplicationOpenURL) {
     EXPECT_FALSE(Application::OpenURL("file:///tmp/x"));
     Application::SetUrlOpener({});
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/privacy"});
+}
+
+// SDL reports success even when xdg-open is missing, so the opener looks for it up front.
+TEST(SdlUrlOpener, FindsAProgramOnlyWhereItIsAnExecutableInThePath) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lanes-url-opener-path";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "bin");
+    std::ofstream(dir / "bin" / "opener") << "#!/bin/sh\n";
+    std::ofstream(dir / "bin" / "plain") << "text\n";
+    std::filesystem::permissions(dir / "bin" / "opener", std::filesystem::perms::owner_all);
+    const std::string bin = (dir / "bin").string();
+    const struct {
+        std::string program;
+        std::string path;
+        bool found;
+    } cases[] = {
+        {"opener", bin, true},
+        {"opener", "/nonexistent:" + bin + ":", true},
+        {"opener", "/nonexistent", false},
+        {"opener", "", false},
+        {"plain", bin, false},  // not executable
+        {"missing", bin, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SdlUrlOpener::FindInPath(c.program, c.path), c.found) << c.program << " in " << c.path;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
