@@ -1,6 +1,7 @@
 // lanes: the game binary. Opens the game (or runs it headless for tests and bots) with the flags
 // that tools rely on; `lanes --help` lists them.
 
+#include "game_flow/DefinitionContentRules.h"
 #include "game_flow/GameFlow.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
@@ -170,6 +171,7 @@ int Run(const engine::LaunchOptions& options) {
     LoadBuildManifest();
     RegisterGameTypes();
     RegisterTrackContentRules();
+    RegisterDefinitionContentRules();
     if (options.validateContent) return engine::CheckContent() == 0 ? 0 : 1;
 
     GameInit::Install();
