@@ -2,6 +2,7 @@
 // that tools rely on; `lanes --help` lists them.
 
 #include "challenges/ChallengeContentRules.h"
+#include "game_flow/DefinitionContentRules.h"
 #include "game_flow/GameFlow.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/gles/GlesRenderer.h"
 #include "platform/object/GameObject.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneManager.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,13 +46,23 @@ void LoadBuildManifest() {
 #endif
 }
 
-void LoadFirstScene() {
+// False (said at once, naming the build settings) when there is no game scene to start.
+bool LoadFirstScene() {
     const std::vector<std::string> scenes = engine::SceneManager::BuildScenes();
-    if (scenes.empty() || !engine::Resources::Locate("scenes", scenes.front(), ".json")) {
-        engine::Log::Info("no game scene in the build list yet; running an empty scene");
-        return;
+    if (scenes.empty()) {
+        engine::Log::Error("scenes/BuildSettings.json in {} lists no scenes, so there is no game to start; list the "
+                           "game scene first, as {{\"scenes\": [\"CycleTest\", \"Transition\"]}}",
+                           engine::Resources::Root().string());
+        return false;
+    }
+    if (!engine::Resources::Locate("scenes", scenes.front(), ".json")) {
+        engine::Log::Error("scenes/BuildSettings.json names '{}' as the first scene, but there is no scenes/{}.json "
+                           "in {}; add the scene or fix the name",
+                           scenes.front(), scenes.front(), engine::Resources::Root().string());
+        return false;
     }
     engine::SceneManager::LoadScene(0);
+    return true;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -159,6 +172,11 @@ int Run(const engine::LaunchOptions& options) {
                              "(without a display, set SDL_VIDEODRIVER=offscreen)\n");
         return 2;
     }
+    if (options.assetDir && !std::filesystem::is_directory(*options.assetDir)) {
+        std::fprintf(stderr, "lanes: --assets %s: no such folder; name the folder that holds ProjectSettings.json\n%s",
+                     options.assetDir->c_str(), engine::Usage().c_str());
+        return 2;
+    }
     engine::PlatformConfig config;
     config.headless = options.headless || options.validateContent;
     // Captures run as fast as they can.
@@ -172,16 +190,24 @@ int Run(const engine::LaunchOptions& options) {
     config.dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : engine::SqliteStore::DefaultFolder();
 
     engine::Platform platform(config);
+    if (const engine::GlesRenderer* renderer = platform.renderer();
+        renderer && renderer->maxSurfaceSide() > 0 &&
+        std::max(options.width, options.height) > renderer->maxSurfaceSide()) {
+        std::fprintf(stderr, "lanes: --size %dx%d is larger than this GL implementation draws (%d pixels a side)\n%s",
+                     options.width, options.height, renderer->maxSurfaceSide(), engine::Usage().c_str());
+        return 2;
+    }
     LoadBuildManifest();
     RegisterGameTypes();
     RegisterTrackContentRules();
     RegisterChallengeContentRules();
     RegisterPickupContentRules();
+    RegisterDefinitionContentRules();
     if (options.validateContent) return engine::CheckContent() == 0 ? 0 : 1;
 
     GameInit::Install();
     FPSDisplay::SetShown(options.showFps);
-    LoadFirstScene();
+    if (!LoadFirstScene()) return 1;
     if (platform.hasWindow()) {
         if (options.autoplay) AddRunTools(options, platform);
         return WithSaveVerdict(RunWindow(platform, options, started), false);

@@ -202,7 +202,8 @@ std::vector<std::pair<std::string, nlohmann::json>> ReadScenes() {
         if (file.path().extension() != ".json") continue;
         const auto text = engine::ReadTextFile(file.path());
         auto json = text ? engine::ParseJson(*text, file.path().filename().string()) : std::nullopt;
-        if (json) scenes.emplace_back("scenes/" + file.path().filename().string(), std::move(*json));
+        // A scene that is not an object is the scene check's fault to report; nothing to read here.
+        if (json && json->is_object()) scenes.emplace_back("scenes/" + file.path().filename().string(), std::move(*json));
     }
     std::sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return scenes;

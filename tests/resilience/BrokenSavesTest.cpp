@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace resilience {
@@ -60,6 +61,29 @@ TEST(BrokenSavesTest, EveryReadableValueSurvivesTheSession) {
         EXPECT_EQ(HasKeptCopy(game), c.setAside);
         ExpectNothingLost(before, game.ReadSave());
     }
+}
+
+// Values a tamperer typed: each is clamped or refused with one bounded line, never printed whole.
+TEST(BrokenSavesTest, OddValuesAreClampedAndQuotedSafely) {
+    GameProcess game;
+    SaveValues values = SeasonedPlayer();
+    values["player_prefs_coin"] = -50;
+    values["player_prefs_selected_character"] = std::string("ju\0niper", 8) + std::string(1'000'000, 'x');
+    values["player_prefs_purchased_characters"] = std::string("juniper,,") + std::string(1'000'000, 'y');
+    game.WriteSave(values);
+    const Outcome outcome = game.PlayTwoRuns();
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_NE(outcome.err.find("\"player_prefs_coin\" is -50; a coin balance cannot be negative"), std::string::npos);
+    EXPECT_NE(outcome.err.find("ju\\x00niper"), std::string::npos);
+    EXPECT_EQ(outcome.err.find('\0'), std::string::npos);
+    size_t longest = 0;
+    for (size_t start = 0; start < outcome.err.size();) {
+        const size_t end = std::min(outcome.err.find('\n', start), outcome.err.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    EXPECT_LT(longest, 1000u);
+    EXPECT_GE(Int(game.ReadSave(), "player_prefs_coin"), 0);
 }
 
 TEST(BrokenSavesTest, ALinkToNothingAtTheSavePathIsSetAsideAndTheSessionSaves) {

@@ -18,7 +18,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
     return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
-           w <= 16384 && h <= 16384;
+           w <= kMaxWindowSide && h <= kMaxWindowSide;
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ std::string Usage() {
            "  --skill NAME           the pilot's strength: best, good, fair (default) or weak\n"
            "  --report json          one JSON object a line per finished run on standard output\n"
            "  --screenshot FILE      write a PNG of the last frame (with --frames N) and exit\n"
-           "  --size WxH             window size in pixels (default 540x960)\n"
+           "  --size WxH             window size in pixels, each side at most 4096 (default 540x960)\n"
            "  --validate-content     check every asset against the authoring rules and exit\n"
            "  --fps                  show the frame-rate overlay (F3 toggles it)\n"
            "  --help                 this text\n";
@@ -98,7 +98,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.skill = v;
         } else if (a == "--size") {
-            if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--size needs WIDTHxHEIGHT, as 540x960");
+            if (!value(v) || !ParseSize(v, o.width, o.height)) {
+                return fail(fmt::format("--size needs WIDTHxHEIGHT, each 1 to {}, as 540x960", kMaxWindowSide));
+            }
         } else {
             return fail(fmt::format("unknown option '{}'", a));
         }

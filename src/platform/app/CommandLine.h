@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// A window (and a screenshot) larger than this on either side is refused: a phone screen is far
+// smaller, and 4096 x 4096 already takes 64 MB a frame to read back.
+inline constexpr int kMaxWindowSide = 4096;
+
 struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;

@@ -1,6 +1,7 @@
 #include "platform/core/Json.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 
 #include <algorithm>
 #include <array>
@@ -26,9 +27,79 @@ TextPlace PlaceOf(std::string_view text, size_t byte) {
     return place;
 }
 
+// The byte (counted from 1) where nesting first goes past kMaxJsonDepth, or 0. Brackets inside
+// strings do not count.
+size_t TooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i + 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+constexpr int kExcerptDepth = 3;
+
+void AppendExcerpt(const nlohmann::json& value, int depth, std::string& out, std::size_t limit) {
+    if (out.size() > limit) return;
+    if (value.is_string()) {
+        out += '"' + Excerpt(value.get_ref<const std::string&>(), limit) + '"';
+        return;
+    }
+    if (!value.is_structured()) {
+        out += value.dump();  // a scalar: nothing to recurse into
+        return;
+    }
+    const bool object = value.is_object();
+    if (value.empty() || depth >= kExcerptDepth) {
+        out += object ? (value.empty() ? "{}" : "{...}") : (value.empty() ? "[]" : "[...]");
+        return;
+    }
+    out += object ? '{' : '[';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (out.size() > limit) break;
+        if (!first) out += ", ";
+        first = false;
+        if (object) out += '"' + Excerpt(it.key(), limit) + "\": ";
+        AppendExcerpt(*it, depth + 1, out, limit);
+    }
+    out += object ? '}' : ']';
+}
+
 }  // namespace
 
+std::string JsonExcerpt(const nlohmann::json& value, std::size_t maxBytes) {
+    std::string out;
+    AppendExcerpt(value, 0, out, maxBytes);
+    if (out.size() > maxBytes) {
+        out.resize(maxBytes > 3 ? maxBytes - 3 : 0);
+        out += "...";
+    }
+    return out;
+}
+
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view sourceName) {
+    if (const size_t byte = TooDeepAt(text); byte > 0) {
+        const TextPlace place = PlaceOf(text, byte);
+        Log::Error("Json: '{}' nests objects and arrays more than {} levels deep at line {}, column {} (byte {}); "
+                   "that is the limit, flatten the data there.",
+                   sourceName, kMaxJsonDepth, place.line, place.column, byte);
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <charconv>
 #include <regex>
 
 namespace engine {
@@ -104,6 +105,15 @@ std::string Join(std::span<const std::string> parts, std::string_view separator)
 
 std::string Join(std::span<const std::string_view> parts, std::string_view separator) {
     return JoinParts(parts, separator);
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+    const std::string trimmed = Trim(text);
+    std::int32_t value = 0;
+    const char* end = trimmed.data() + trimmed.size();
+    const auto [ptr, ec] = std::from_chars(trimmed.data(), end, value);
+    if (trimmed.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
 }
 
 std::string Excerpt(std::string_view text, std::size_t maxBytes) {

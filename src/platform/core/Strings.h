@@ -2,6 +2,8 @@
 // Strings: the text helpers the game's data handling needs (split, trim, case, replace, join).
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +27,10 @@ std::string ToLower(std::string_view text);
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 std::string Join(std::span<const std::string> parts, std::string_view separator);
 std::string Join(std::span<const std::string_view> parts, std::string_view separator);
+
+// A whole 32-bit number written as text, white space around it allowed ("3", " -12 "); nullopt
+// for anything else (a fraction, a word, a number beyond 32 bits).
+std::optional<std::int32_t> ParseInt32(std::string_view text);
 
 // A stored or authored value made safe for one log line: at most `maxBytes` bytes of `text`, every
 // byte outside printable ASCII (a NUL, a line break, UTF-8) as \xNN and a backslash doubled, and a

@@ -30,6 +30,11 @@ GlesRenderer::GlesRenderer(const std::filesystem::path& font)
       ui_(std::make_unique<detail::UIPass>(*textures_)) {
     gInstance = this;
     cameras_.reserve(8);
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    maxSurfaceSide_ = std::min({viewport[0], viewport[1], renderbuffer});
     const bool worldOk = world_->Init();
     const bool uiOk = ui_->Init(font);
     ready_ = worldOk && uiOk;

@@ -44,6 +44,8 @@ public:
     void SetTarget(GlesFramebuffer* target);
     int width() const { return width_; }
     int height() const { return height_; }
+    // The widest side, in pixels, this GL implementation can draw into and read back.
+    int maxSurfaceSide() const { return maxSurfaceSide_; }
 
     void OnRender() override;
 
@@ -77,6 +79,7 @@ private:
     int drawCalls_ = 0;
     int frames_ = 0;
     bool ready_ = false;
+    int maxSurfaceSide_ = 0;
     bool lost_ = false;
 };
 

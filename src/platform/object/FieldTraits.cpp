@@ -1,16 +1,13 @@
 #include "platform/object/FieldTraits.h"
 
+#include "platform/core/Json.h"
 #include "platform/object/TypeRegistry.h"
 
 #include <cstdlib>
 
 namespace engine::detail {
 
-std::string Describe(const Json& value) {
-    std::string text = value.dump();
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
-    return text;
-}
+std::string Describe(const Json& value) { return JsonExcerpt(value, 60); }
 
 std::string ReadRegisteredStruct(std::type_index type, void* out, const Json& value, FieldContext& ctx) {
     const TypeInfo* info = TypeRegistry::Instance().Find(type);

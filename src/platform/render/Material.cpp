@@ -93,7 +93,7 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
                 if (value.is_number()) {
                     material->SetFloat(key, value.get<float>());
                 } else {
-                    Log::Error("{}: floats.{} must be a number, got {}; parameter left unset", file, key, value.dump());
+                    Log::Error("{}: floats.{} must be a number, got {}; parameter left unset", file, key, JsonExcerpt(value));
                 }
             }
         }

@@ -131,7 +131,7 @@ std::vector<std::string> SceneManager::BuildScenes() {
             names.push_back(list[i].get<std::string>());
         } else {
             Log::Error("{}: scenes[{}]: expected a scene name, got {}; the entry keeps its index but loads nothing",
-                       kBuildSettings, i, list[i].dump());
+                       kBuildSettings, i, JsonExcerpt(list[i]));
             names.emplace_back();
         }
     }

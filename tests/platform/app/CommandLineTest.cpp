@@ -30,12 +30,19 @@ TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
         {"--fly"},           {"--seed"},          {"--seed", "-1"},       {"--seed", "x"},
         {"--runs", "0"},     {"--frames", "1e3"}, {"--report", "xml"},    {"--size", "540"},
         {"--size", "0x960"}, {"--data-dir"},      {"--frames", "--headless"}, {"headless"},
-        {"--skill", "godlike"},
+        {"--skill", "godlike"}, {"--size", "16384x16384"}, {"--size", "4097x960"}, {"--size", "540x4097"},
     };
     for (const auto& args : bad) {
         const ParseResult r = ParseCommandLine(args);
         EXPECT_FALSE(r.ok()) << args[0];
     }
+}
+
+TEST(CommandLineTest, TheLargestWindowIsAccepted) {
+    const ParseResult r = ParseCommandLine({"--size", "4096x4096"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.width, kMaxWindowSide);
+    EXPECT_EQ(r.options.height, kMaxWindowSide);
 }
 
 TEST(CommandLineTest, DefaultsArePortraitWindowed) {

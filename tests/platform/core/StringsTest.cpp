@@ -96,5 +96,21 @@ TEST(StringsTest, ReplaceAll) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
+TEST(StringsTest, ParseInt32ReadsOnlyWholeThirtyTwoBitNumbers) {
+    EXPECT_EQ(ParseInt32("3"), 3);
+    EXPECT_EQ(ParseInt32(" -12\t"), -12);
+    EXPECT_EQ(ParseInt32("2147483647"), 2147483647);
+    for (const char* text : {"", " ", "3.5", "3x", "lots", "2147483648", "+3"}) {
+        EXPECT_FALSE(ParseInt32(text).has_value()) << "'" << text << "'";
+    }
+}
+
+TEST(StringsTest, ExcerptIsBoundedAndEscaped) {
+    using namespace std::string_view_literals;
+    EXPECT_EQ(Excerpt("pip"), "pip");
+    EXPECT_EQ(Excerpt("a\0b\n\\"sv), "a\\x00b\\x0a\\\\");
+    EXPECT_EQ(Excerpt(std::string(1000, 'x'), 4), "xxxx... (1000 bytes)");
+}
+
 }  // namespace
 }  // namespace engine

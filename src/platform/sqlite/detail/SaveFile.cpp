@@ -10,7 +10,6 @@
 #include <fmt/chrono.h>
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <ctime>
 #include <limits>
@@ -102,12 +101,7 @@ std::string SchemaProblem(int version, std::uintmax_t fileSize) {
 // A number written as text into an int row ("12"), as an edited save may hold it.
 std::optional<int32_t> NumberInText(const SqliteStatement& row, int column) {
     if (row.ColumnType(column) != SQLITE_TEXT) return std::nullopt;
-    const std::string text = Trim(row.ColumnText(column));
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
+    return ParseInt32(row.ColumnText(column));
 }
 
 void ReadRow(const SqliteStatement& row, const fs::path& file, ValueTable& values) {

@@ -3,7 +3,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
 
-#include <charconv>
 
 namespace engine::detail {
 
@@ -33,22 +32,18 @@ int32_t ValueTable::ReadInt(std::string_view key, int32_t defaultValue) const {
     if (!value) return defaultValue;
     if (const int32_t* number = std::get_if<int32_t>(value)) return *number;
     const std::string& text = std::get<std::string>(*value);
-    const std::string trimmed = Trim(text);
-    int32_t parsed = 0;
-    const char* end = trimmed.data() + trimmed.size();
-    const auto [ptr, ec] = std::from_chars(trimmed.data(), end, parsed);
-    const bool isNumber = !trimmed.empty() && ec == std::errc() && ptr == end;
+    const std::optional<int32_t> parsed = ParseInt32(text);
     if (FirstReport(key)) {
-        if (isNumber) {
+        if (parsed) {
             Log::Warning("Saved key '{}' holds its number as the text '{}'; reading it as {}", Excerpt(key),
-                         Excerpt(text), parsed);
+                         Excerpt(text), *parsed);
         } else {
             Log::Warning("Saved key '{}' should hold a whole 32-bit number but holds the text '{}'; using {} "
                          "instead",
                          Excerpt(key), Excerpt(text), defaultValue);
         }
     }
-    return isNumber ? parsed : defaultValue;
+    return parsed.value_or(defaultValue);
 }
 
 std::string ValueTable::ReadString(std::string_view key, std::string_view defaultValue) const {
