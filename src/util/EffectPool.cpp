@@ -1,6 +1,7 @@
 #include "util/EffectPool.h"
 
 #include "platform/object/GameObject.h"
+#include "platform/object/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
@@ -38,6 +39,8 @@ engine::GameObject* EffectPool::Spawn(const engine::Prefab* effect, const engine
         }
         store[i] = store.back();
         store.pop_back();
+        engine::World& world = engine::World::Current();
+        world.MoveToScene(*object, world.activeScene());
         object->transform().SetPositionAndRotation(position, kNoRotation);
         object->SetActive(true);
         // As a fresh clone would: a new seed for the burst, drawn from the game's generator.
@@ -54,6 +57,8 @@ void EffectPool::Rest(Destroyable& effect) {
     engine::GameObject& object = effect.gameObject();
     if (auto* particles = object.GetComponent<engine::ParticleSystem>()) particles->Stop(engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     object.SetActive(false);
+    // Resting copies outlive the scene that used them: the next run's bursts are ready.
+    engine::GameObject::DontDestroyOnLoad(&object);
     Store().push_back({effect.Template(), engine::Ref<engine::GameObject>(&object)});
 }
 

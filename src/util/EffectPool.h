@@ -21,7 +21,7 @@ public:
     static engine::GameObject* Spawn(const engine::Prefab* effect, const engine::Vector3& position);
     // A spawned copy that has played out: it rests, inactive, until it is asked for again.
     static void Rest(Destroyable& effect);
-    // Resting copies still alive (they go with their scene).
+    // Resting copies still alive (they rest in the persistent scene).
     static int RestingCount();
 
 private:
