@@ -4,7 +4,9 @@
 #include "game_flow/GameManager.h"
 #include "platform/core/SaturatingMath.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Time.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
@@ -25,7 +27,40 @@ void CoinCollectable::OnEnable() {
     ShowShadow(true);
 }
 
+namespace {
+
+// The main camera's eye and view direction, looked up once a frame.
+struct Eye {
+    std::uint64_t frame = ~std::uint64_t{0};
+    bool known = false;
+    engine::Vector3 position{0.0f};
+    engine::Vector3 forward{0.0f, 0.0f, 1.0f};
+};
+
+const Eye& CurrentEye() {
+    static Eye eye;
+    const std::uint64_t frame = engine::Time::frameCount();
+    if (eye.frame == frame) return eye;
+    eye.frame = frame;
+    const engine::Camera* camera = engine::Camera::main();
+    eye.known = camera != nullptr;
+    if (camera != nullptr) {
+        eye.position = camera->transform().position();
+        eye.forward = camera->transform().forward();
+    }
+    return eye;
+}
+
+}  // namespace
+
+// Behind the camera no one sees the spin: it picks up again, at the right angle, in view.
+bool CoinCollectable::OutOfView() const {
+    const Eye& eye = CurrentEye();
+    return eye.known && glm::dot(transform().position() - eye.position, eye.forward) < 0.0f;
+}
+
 void CoinCollectable::ShowSpin(float x) {
+    if (OutOfView()) return;
     if (engine::Transform* model = _coin3dT.Get()) {
         model->SetLocalRotation(engine::EulerDegrees(engine::Vector3(0.0f, x * 180.0f, 0.0f)));
     }

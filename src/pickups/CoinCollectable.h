@@ -44,6 +44,7 @@ protected:
 
 private:
     void ShowSpin(float x);
+    bool OutOfView() const;
     void ShowShadow(bool visible) const;
 
     engine::TweenHandle _rotateTween;

@@ -20,9 +20,9 @@
 #include "platform/object/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
 #include "platform/tween/Tweens.h"
+#include "util/EffectPool.h"
 #include "profile/Character.h"
 #include "profile/PlayerManager.h"
 #include "runner/Blocker.h"
@@ -486,10 +486,7 @@ void InGameCharacter::EnterTarget(CharacterMotion targetMotion) {
 // --- effects, sounds, animator ----------------------------------------------------------------
 
 void InGameCharacter::SpawnEffect(const std::shared_ptr<engine::Prefab>& effect) const {
-    if (!effect) return;
-    engine::InstantiateOptions options;
-    options.position = BodyPosition();
-    engine::InstantiateChecked(*effect, options);
+    EffectPool::Spawn(effect.get(), BodyPosition());
 }
 
 void InGameCharacter::SpawnDodgeEffect() const {
@@ -497,8 +494,7 @@ void InGameCharacter::SpawnDodgeEffect() const {
     if (character == nullptr) return;
     const std::shared_ptr<engine::Prefab> effect = character->DodgeEffect();
     if (!effect) return;
-    engine::GameObject* clone =
-        engine::Instantiate(*effect, BodyPosition(), engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::GameObject* clone = EffectPool::Spawn(effect.get(), BodyPosition());
     if (clone != nullptr) {
         engine::Tweens::MoveBy(clone->transform(), Vector3(0.0f, 0.0f, -dodgeDrift), dodgeDriftSeconds);
     }
@@ -620,7 +616,7 @@ void InGameCharacter::SpawnCrashEffect() const {
     if (character == nullptr) return;
     const std::shared_ptr<engine::Prefab> effect = character->CrashEffect();
     if (!effect) return;
-    engine::Instantiate(*effect, BodyPosition() + kCrashEffectOffset, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    EffectPool::Spawn(effect.get(), BodyPosition() + kCrashEffectOffset);
 }
 
 // --- run counters -----------------------------------------------------------------------------

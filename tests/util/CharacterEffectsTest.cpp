@@ -10,6 +10,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/particles/Particles.h"
 #include "platform/scene/SceneTypes.h"
+#include "util/EffectPool.h"
 #include "util/Util.h"
 
 namespace {
@@ -36,6 +37,38 @@ TEST(CharacterEffectsTest, EachEffectBurstsOnceThenRemovesItself) {
         engine.StepFrames(120, 1.0f / 60);
         EXPECT_EQ(alive.Get(), nullptr) << "still there after two seconds";
     }
+}
+
+// Spawned through the pool, a played-out burst rests and the next request of the same template
+// plays it again from its start; another template gets a copy of its own.
+TEST(CharacterEffectsTest, PooledEffectsRestAndPlayAgain) {
+    engine::Engine engine;
+    engine.AddSystem<engine::ParticleManager>(engine::SystemOrder::Particles);
+    engine.AddSystem<engine::AnimationSystem>(engine::SystemOrder::Animation);
+    engine::RegisterSceneTypes();
+    engine::RegisterParticleTypes();
+    engine::RegisterAnimationTypes();
+    RegisterUtilTypes();
+    const auto dodge = engine::Prefab::Load("DodgeEffect");
+    const auto land = engine::Prefab::Load("LandEffect");
+    ASSERT_NE(dodge, nullptr);
+    ASSERT_NE(land, nullptr);
+    engine::GameObject* first = EffectPool::Spawn(dodge.get(), {1.0f, 0.0f, 0.0f});
+    ASSERT_NE(first, nullptr);
+    engine.StepFrames(120, 1.0f / 60);
+    EXPECT_FALSE(first->activeSelf()) << "played out, it rests inactive";
+    EXPECT_EQ(EffectPool::RestingCount(), 1);
+
+    EXPECT_NE(EffectPool::Spawn(land.get(), {0.0f, 0.0f, 0.0f}), first) << "another template, another copy";
+    engine::GameObject* again = EffectPool::Spawn(dodge.get(), {2.0f, 0.0f, 3.0f});
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(again->activeSelf());
+    EXPECT_EQ(again->transform().position(), engine::Vector3(2.0f, 0.0f, 3.0f));
+    engine.StepFrames(6, 1.0f / 60);
+    EXPECT_GT(again->GetComponent<engine::ParticleSystem>()->particleCount(), 0) << "the burst plays again";
+    engine.StepFrames(120, 1.0f / 60);
+    EXPECT_EQ(EffectPool::RestingCount(), 2) << "both rest";
+    EXPECT_EQ(EffectPool::Spawn(nullptr, {}), nullptr);
 }
 
 }  // namespace

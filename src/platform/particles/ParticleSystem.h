@@ -70,6 +70,8 @@ public:
     void Stop(ParticleSystemStopBehavior behavior);  // live particles play out unless cleared
     void Pause();
     void Clear();
+    // Draws a new seed from the shared generator, as a fresh system does when it wakes.
+    void Reseed() { Seed(); }
     void Emit(int count);  // at once, playing or not
 
     // Playing: started and not yet finished (a non-looping cycle finishes once its duration is
