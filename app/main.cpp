@@ -17,6 +17,7 @@
 #include "runner/Autopilot.h"
 #include "runner/RunReporter.h"
 #include "track/TrackContentRules.h"
+#include "util/FPSDisplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -165,6 +166,7 @@ int Run(const engine::LaunchOptions& options) {
     if (options.validateContent) return engine::CheckContent() == 0 ? 0 : 1;
 
     GameInit::Install();
+    FPSDisplay::SetShown(options.showFps);
     LoadFirstScene();
     if (platform.hasWindow()) {
         if (options.autoplay) AddRunTools(options, platform);

@@ -3,6 +3,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/object/TypeRegistry.h"
+#include "track/NPCCharacterSpawn.h"
 
 void RegisterRunnerTypes() {
     auto& registry = engine::TypeRegistry::Instance();
@@ -44,6 +45,7 @@ void RegisterRunnerTypes() {
     registry.Register<TutorialTrigger>().Field("tutorialType", &TutorialTrigger::_tutorialType);
     registry.Register<VehicleObstacle>()
         .Field("speedFactor", &VehicleObstacle::_speedFactor)
+        .Field("characterSpawn", &VehicleObstacle::_characterSpawn)
         .Field("vehicleRoot", &VehicleObstacle::_vehicleRoot)
         .Field("vehicleLength", &VehicleObstacle::_vehicleLength)
         .Method("Hit", &VehicleObstacle::Hit);

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/tween/Tweens.h"
+#include "track/NPCCharacterSpawn.h"
 #include "track/Segment.h"
 
 namespace {
@@ -37,7 +38,7 @@ void VehicleObstacle::FixedUpdate() {
 }
 
 void VehicleObstacle::Hit() {
-    // PENDING: the driver figure (NPCCharacterSpawn) is hit here once the world dressing has it.
+    if (NPCCharacterSpawn* driver = _characterSpawn.Get()) driver->Hit();
     engine::Tweens::Kill(&transform(), true);
     engine::Tweens::PunchRotation(transform(), engine::Vector3(-10.0f, 0.0f, 0.0f), 1.0f, 1, 1.0f);
 }

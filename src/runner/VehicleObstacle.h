@@ -5,6 +5,8 @@
 #include "platform/object/Ref.h"
 #include "platform/object/Transform.h"
 
+class NPCCharacterSpawn;
+
 class VehicleObstacle : public engine::Component {
     LANES_COMPONENT(VehicleObstacle)
 public:
@@ -15,6 +17,8 @@ public:
 
     // Configuration.
     float _speedFactor = 1.0f;
+    // The driver figure; may be empty.
+    engine::Ref<NPCCharacterSpawn> _characterSpawn;
     engine::Ref<engine::Transform> _vehicleRoot;
     float _vehicleLength = 0.9688416f;
 

@@ -5,6 +5,7 @@
 #include "track/SegmentManager.h"
 
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Time.h"
 #include "platform/object/TypeRegistry.h"
@@ -30,6 +31,7 @@ void FPSDisplay::Start() {
 }
 
 void FPSDisplay::Update() {
+    if (engine::Input::GetKeyDown(kToggleKey)) _shown = !_shown;
     const float realDelta = engine::Time::unscaledDeltaTime();
     if (realDelta <= 0.0f) return;  // a zero-length frame has no rate
     // Game time, so the shown value holds while the game is paused.
@@ -45,6 +47,7 @@ void FPSDisplay::Update() {
 }
 
 void FPSDisplay::LateUpdate() {
+    if (!_shown) return;
     _text.clear();
     fmt::format_to(std::back_inserter(_text), "{:.2f}\n{}", _fps, _segmentName);
 

@@ -3,6 +3,7 @@
 // and the name of the track segment the runner is on.
 
 #include "platform/core/Signal.h"
+#include "platform/input/Key.h"
 #include "platform/object/Component.h"
 
 #include <string>
@@ -10,7 +11,14 @@
 class FPSDisplay final : public engine::Component {
     LANES_COMPONENT(FPSDisplay)
 public:
+    static constexpr engine::Key kToggleKey = engine::Key::F3;
+
     float _updateInterval = 0.5f;
+
+    // NOTE: one switch for every overlay and every scene load: a developer turns it on once
+    // (with --fps or the toggle key) and it stays on across runs.
+    static bool Shown() { return _shown; }
+    static void SetShown(bool shown) { _shown = shown; }
 
     float fps() const { return _fps; }
     const std::string& segmentName() const { return _segmentName; }
@@ -31,4 +39,5 @@ private:
     std::string _segmentName;
     engine::Connection _segmentChanged;
     std::string _text;  // reused each frame, so a steady overlay does not allocate
+    static inline bool _shown = false;
 };

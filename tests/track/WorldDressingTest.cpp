@@ -2,6 +2,7 @@
 #include "TrackFixture.h"
 
 #include "platform/animation/Animation.h"
+#include "runner/VehicleObstacle.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -325,7 +326,10 @@ TEST_F(WorldDressingTest, SceneryFigureIsAnotherCharacterAndFlinchesOnHit) {
     EXPECT_EQ(FigureAt(driver->transform()), "Bo");
     ASSERT_NE(driver->_animator.Get(), nullptr);
     EXPECT_TRUE(driver->_animator->GetCurrentStateInfo().IsName("Idle"));
-    driver->Hit();
+    // The vehicle it drives passes a hit on to it.
+    auto* vehicle = engine::GameObject::Create("Van")->AddComponent<VehicleObstacle>();
+    vehicle->_characterSpawn = driver;
+    vehicle->Hit();
     EXPECT_TRUE(driver->_animator->GetBool("Hit"));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/InputModule.h"
 #include "platform/input/Screen.h"
 #include "platform/object/Engine.h"
 #include "platform/object/FieldContext.h"
@@ -41,6 +42,7 @@ protected:
         engine::Screen::Reset();
         engine::QualitySettings::Reset();
         engine::Time::Reset();
+        FPSDisplay::SetShown(false);
     }
 
     void Frames(int n, float dt = kDt) { app->StepFrames(n, dt); }
@@ -200,6 +202,7 @@ TEST_F(PresentationUtilitiesTest, DisableOnQualityDropsTheShadowOnlyAtTheLowestL
 
 TEST_F(PresentationUtilitiesTest, FPSDisplayAveragesTheRealRateAndHoldsWhilePaused) {
     engine::Screen::Set({540, 960, 0.0f});
+    FPSDisplay::SetShown(true);
     auto* display = engine::GameObject::Create("FPS")->AddComponent<FPSDisplay>();
     Frames(1);
     EXPECT_NEAR(display->fps(), 60.0f, 1e-3f) << "the first frame already has a value";
@@ -227,6 +230,24 @@ TEST_F(PresentationUtilitiesTest, FPSDisplayAveragesTheRealRateAndHoldsWhilePaus
     engine::Time::SetTimeScale(1.0f);
     Frames(20, 1.0f / 20.0f);
     EXPECT_NEAR(display->fps(), 20.0f, 1e-2f);
+}
+
+TEST_F(PresentationUtilitiesTest, TheOverlayIsDrawnOnlyOnceTheDeveloperKeyOrFlagShowsIt) {
+    engine::Screen::Set({540, 960, 0.0f});
+    auto* input = app->AddSystem<engine::InputSystem>(engine::SystemOrder::Input).headless();
+    engine::GameObject::Create("FPS")->AddComponent<FPSDisplay>();
+    Frames(1);
+    EXPECT_TRUE(engine::GUI::labels().empty()) << "hidden unless asked for";
+    input->InjectKey(FPSDisplay::kToggleKey, true);
+    Frames(1);
+    input->InjectKey(FPSDisplay::kToggleKey, false);
+    Frames(1);
+    EXPECT_TRUE(FPSDisplay::Shown());
+    EXPECT_EQ(engine::GUI::labels().size(), 1u);
+    input->InjectKey(FPSDisplay::kToggleKey, true);
+    Frames(1);
+    EXPECT_FALSE(FPSDisplay::Shown()) << "the key toggles it off again";
+    EXPECT_TRUE(engine::GUI::labels().empty());
 }
 
 TEST_F(PresentationUtilitiesTest, ShakeAnimationReturnsToItsScaleAfterEveryShake) {
@@ -261,6 +282,7 @@ TEST_F(PresentationUtilitiesTest, ShakeAnimationReturnsToItsScaleAfterEveryShake
 
 TEST_F(PresentationUtilitiesTest, TheOverlayAndAShakeRunWithoutAllocatingOnceSteady) {
     engine::Screen::Set({540, 960, 0.0f});
+    FPSDisplay::SetShown(true);
     engine::GameObject::Create("FPS")->AddComponent<FPSDisplay>();
     engine::GameObject::Create("NewBadge")->AddComponent<ShakeAnimation>();
     Frames(200);  // warm-up: every buffer at its size, a few cycles of the shake

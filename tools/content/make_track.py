@@ -160,10 +160,15 @@ def vehicle(name, lane, z, length, top, color, trigger, moving=False, speed_fact
     ]
     if cab:
         body.append(mesh("Window", [0, top * 0.75, 0.01], [1.4, top * 0.3, 0.05], "#a0d8ff"))
+    if moving:
+        # Another playable character at the wheel, facing the runner; it flinches when the vehicle is hit.
+        body.append(node("Driver", [0, round(top * 0.35, 2), 0.9], rotation=[0, 180, 0], scale=[0.55, 0.55, 0.55],
+                          components=[{"type": "NPCCharacterSpawn", "animatorState": "Idle"}]))
     children = [node("Body", [0, 0, 0], children=body)]
     components = []
     if moving:
-        components.append({"type": "VehicleObstacle", "vehicleRoot": f"{anchor}/Body", "speedFactor": speed_factor})
+        components.append({"type": "VehicleObstacle", "vehicleRoot": f"{anchor}/Body",
+                           "characterSpawn": f"{anchor}/Body/Driver", "speedFactor": speed_factor})
     return node(anchor, [lane_x(lane), 0, z], components=components, children=children)
 
 
@@ -280,6 +285,12 @@ def dance_floor(z, length=18):
         node("Zone", [0, 0, 0], tag="DanceFloorEnter", components=[box([0, 1.2, length / 2], [6.2, 2.4, length])]),
         node("StepOn", [0, 0, 0], components=[box([0, 0.8, 1.5], [6.2, 1.0, 2.0]), challenge("DanceFloor")]),
         node("Tiles", [0, 0, 0], children=tiles),
+        # Two other characters dance at the edges of the stage, off the lanes.
+        node("Dancers", [0, 0.3, 0],
+             components=[{"type": "DanceFloorNPC", "npc1": f"DanceFloor_{z}/Dancers/Spot1",
+                          "npc2": f"DanceFloor_{z}/Dancers/Spot2", "animatorState": "SelectedIdle"}],
+             children=[node("Spot1", [-3.7, 0, length * 0.35], rotation=[0, 120, 0]),
+                       node("Spot2", [3.7, 0, length * 0.65], rotation=[0, -120, 0])]),
     ])
 
 
@@ -343,6 +354,37 @@ def candy(lane, z, chance=0.5, y=0.8):
     return node(f"Candy_{lane}{z}", [lane_x(lane), y, z], components=[{"type": "CandySpawner", "spawnChance": chance}])
 
 
+def treats(lane, z0, count=3, step=3.0, chance=0.6, y=0.8):
+    """A short line of candy-pool markers: candy, balloons, party hats or disco balls."""
+    return node(f"Treats_{lane}{z0}", children=[
+        node(f"Treat{i}", [lane_x(lane), y, z0 + i * step],
+             components=[{"type": "CandySpawner", "spawnChance": chance}]) for i in range(count)])
+
+
+LAMP_COLOURS = {"Glimmerton": ("#2e2e36", "#ffd890"), "BurrowbyPark": ("#3a5a3a", "#ffc0e8")}
+
+
+def lamp(world, side, z):
+    """A lamp post beside the road; its light switches on as the runner nears and off once passed."""
+    post, glow = LAMP_COLOURS[world]
+    x = -3.7 if side == "L" else 3.7
+    arm = 0.5 if side == "L" else -0.5
+    return node(f"Lamp_{side}{z}", [x, 0, z], children=[
+        mesh("Post", [0, 1.6, 0], [0.12, 3.2, 0.12], post, "Cylinder"),
+        mesh("Arm", [arm / 2, 3.15, 0], [abs(arm), 0.08, 0.08], post),
+        mesh("Globe", [arm, 3.0, 0], [0.32, 0.32, 0.32], glow, "Sphere"),
+        # A soft glow that always faces the camera.
+        node("Halo", [arm, 3.0, 0], scale=[1.6, 1.6, 1.6],
+             components=[{"type": "MeshRenderer", "mesh": "Quad", "material": "LampHalo", "castShadows": False,
+                          "receiveShadows": False},
+                         {"type": "CameraBillboard"}]),
+        node("Light", [arm, 2.9, 0],
+             components=[{"type": "Light", "enabled": False, "lightType": "Point", "color": glow, "intensity": 0,
+                          "range": 9},
+                         {"type": "LightManager", "enableDistance": 40, "disableDistance": -4}]),
+    ])
+
+
 def boost(lane, z, chance=0.25):
     return node(f"Boost_{lane}{z}", [lane_x(lane), 1, z], components=[{"type": "BoostSpawner", "spawnChance": chance}])
 
@@ -361,6 +403,7 @@ def segment(world, name, pieces, road=None, scenery=True):
              children=[mesh("Road", [0, 0, LENGTH / 2], [6, 1, LENGTH], road or palette["road"], "Plane"),
                        mesh("Verge", [0, -0.02, LENGTH / 2], [16, 1, LENGTH], palette["ground"], "Plane")]),
     ]
+    children += [lamp(world, "L", 18), lamp(world, "R", 54)]
     segment_component = {"type": "Segment", "length": LENGTH}
     if scenery:
         children.append(mesh("SceneryRoot", [7, 0, LENGTH / 2], [1, 1, 1], "#ff00ff"))
@@ -378,7 +421,7 @@ def glimmerton():
     # Start: gentle streets.
     s["MainStreet"] = [coins("M", 8, 6), row(30, "b.."), coins("L", 36, 5), candy("R", 44), row(52, ".w."),
                        pile("LeafPile", "L", 60), pile("LeafPile", "R", 64), score_gate("M", 66)]
-    s["CornerShop"] = [row(14, ".s."), coins("M", 18, 5), trolley("L", 30), coins("L", 31, 3, 1.0, 1.5),
+    s["CornerShop"] = [row(14, "s.."), coins("M", 18, 5), trolley("L", 30), coins("L", 31, 3, 1.0, 1.5),
                        row(46, "..w"), score_tunnel("M", 54), coins("M", 55, 3), boost("R", 60, 0.3)]
     s["BusStop"] = [parked_bus("R", 10, P["bus"]), coins("R", 18, 6, 2.0, 2.3), row(24, "b.."),
                     row(44, ".b."), candy("L", 50), pile("LeafPile", "M", 58), music_notes("L", 64)]
@@ -404,16 +447,31 @@ def glimmerton():
                        coins("R", 35, 5, 3.0, 1.3), row(40, "ww."), row(58, "bsw")]
     # Gauntlet (the last zone): rows close together, often no free lane at all.
     s["Gauntlet"] = [row(10, "wb."), row(20, "sww"), row(30, ".ws"), row(40, "bbw"), row(50, "wsb"),
-                     row(62, "ssw"), coins("M", 4, 4)]
+                     row(62, "ssw"), coins("M", 4, 4), boost("M", 56, 0.3)]
     s["CrossTraffic"] = [van("M", 14, P["van"], moving=True), row(20, "b.w"), row(32, "wsb"), bus("L", 40, P["bus"]),
-                         row(48, ".wb"), row(60, "bws"), candy("R", 26)]
+                         row(48, ".wb"), row(60, "bws"), candy("R", 26), boost("R", 54, 0.3)]
     s["BrokenStreet"] = [row(8, "bsw"), raised("M", 14, 10), row(30, "wbs"), row(38, "sbw"), row(48, "w.w"),
-                         row(54, "bwb"), row(64, "wss")]
+                         row(54, "bwb"), row(64, "wss"), boost("M", 44, 0.3)]
+    s["Bakery"] = [treats("M", 8, 4), row(24, "..b"), coins("L", 20, 6), row(40, "w.."), treats("R", 44, 3),
+                   pile("LeafPile", "M", 56), boost("L", 62, 0.3)]
+    s["TownSquare"] = [coins("R", 6, 6), row(22, "s.."), treats("L", 26, 4), row(42, "..w"), coins("M", 46, 5),
+                       treats("R", 56, 2), score_gate("L", 64)]
+    s["ParkedCars"] = [van("L", 12, P["van"]), row(12, "..w"), treats("M", 16, 4), row(34, "s.."), coins("R", 30, 6),
+                       row(52, ".b."), treats("L", 56, 3), boost("R", 58, 0.25)]
+    s["Crossroads"] = [row(10, ".w."), treats("L", 12, 3), row(26, "b.s"), coins("M", 24, 6), row(44, "w.."),
+                       trolley("M", 48), treats("R", 50, 4), pile("LeafPile", "L", 62)]
+    s["TramLines"] = [divider(-1, 8, 28), row(14, "..s"), treats("L", 16, 4), row(36, "w.b"), coins("M", 38, 6),
+                      row(56, "s.w"), boost("M", 62, 0.25)]
+    s["SchoolRun"] = [row(10, "bw."), treats("R", 12, 3), van("L", 24, P["van"]), row(38, ".bw"), coins("L", 40, 5),
+                      row(50, "w.s"), treats("M", 52, 3), row(62, "sb."), candy("R", 64)]
+    s["Roadblock"] = [row(10, "wsb"), row(22, "bw."), treats("M", 24, 3), row(34, "sbw"), row(46, "w.b"),
+                      coins("M", 48, 4), row(58, "bsw"), boost("M", 64, 0.25)]
     primaries = {
-        "start": ["MainStreet", "CornerShop", "BusStop"],
-        "mid": ["Roadworks", "DeliveryVan", "Market", "Scaffolding", "StreetParty"],
-        "rush": ["RushHour", "NarrowLane", "Roadworks", "DeliveryVan", "Market", "Scaffolding"],
-        "last": ["Gauntlet", "CrossTraffic", "BrokenStreet", "RushHour", "NarrowLane", "Fairground"],
+        "start": ["MainStreet", "CornerShop", "BusStop", "Bakery", "TownSquare"],
+        "mid": ["Roadworks", "DeliveryVan", "Market", "Scaffolding", "StreetParty", "ParkedCars", "Crossroads"],
+        "rush": ["RushHour", "NarrowLane", "Roadworks", "DeliveryVan", "Market", "Scaffolding", "TramLines",
+                 "SchoolRun"],
+        "last": ["Gauntlet", "CrossTraffic", "BrokenStreet", "RushHour", "NarrowLane", "Fairground", "Roadblock"],
     }
     # Secondary pieces (challenge rank 40 on): the town at night, lit for a party.
     s["NightMarket"] = [banner(8, "LM"), trolley("M", 14), row(26, "bsw"), dance_floor(34, 12),
@@ -422,10 +480,39 @@ def glimmerton():
                        row(46, "bw."), gift_table("L", 58), row(58, ".ww")]
     s["Fireworks"] = [row(10, "wsb"), trinklet("M", 24), row(24, "w.w"), bumper_car("L", 38), row(38, ".sw"),
                       coins("M", 42, 6), row(60, "bbw")]
-    secondaries = ["NightMarket", "LanternRow", "Fireworks"]
+    # Gentle night pieces for the first zones.
+    s["LampLane"] = [banner(10, "MR"), treats("L", 12, 4), row(28, "..b"), coins("M", 30, 6), row(48, "w.."),
+                     music_notes("R", 52), treats("M", 60, 3)]
+    s["NightBakery"] = [coins("L", 8, 5), row(22, "..b"), treats("R", 24, 4), row(40, "s.."),
+                        pile("ConfettiPile", "M", 50), boost("M", 60, 0.3)]
+    s["MoonSquare"] = [treats("M", 8, 3), row(20, "w.."), coins("R", 22, 6), row(42, "..s"), dance_floor(48, 12)]
+    s["LitArcade"] = [score_tunnel("M", 10, 8), coins("M", 11, 3), row(30, "b.."), treats("R", 32, 4),
+                      row(50, ".w."), pile("LeafPile", "L", 60), candy("R", 64)]
+    s["QuietCorner"] = [row(12, "..w"), treats("L", 14, 4), coins("M", 30, 6), row(50, "b.."), trolley("R", 56),
+                        music_notes("M", 64)]
+    s["NightBus"] = [bus("M", 14, P["bus"]), row(30, "w.."), treats("R", 24, 4), row(46, "..s"), coins("L", 44, 6),
+                     pile("ConfettiPile", "M", 60), boost("L", 64, 0.25)]
+    s["FairyLights"] = [banner(8), row(18, "s.w"), treats("M", 20, 4), row(36, ".bw"), music_notes("L", 40),
+                        coins("L", 44, 5), row(58, "w.b"), candy("M", 62)]
+    s["LateShop"] = [trolley("L", 10), trolley("M", 10), treats("R", 8, 4), row(26, "w.s"), coins("M", 28, 6),
+                     row(46, "bw."), boost("M", 56, 0.25), score_gate("R", 60)]
+    # Hard night pieces for the last zone.
+    s["Afterparty"] = [row(10, "sbw"), dance_floor(18, 12), music_notes("M", 22), row(36, "wsb"), treats("L", 38, 3),
+                       row(48, "bws"), row(60, "s.w"), boost("R", 64, 0.25)]
+    s["NeonAlley"] = [divider(1, 6, 26), row(12, "w.s"), row(24, "bs."), treats("L", 26, 3),
+                      van("M", 34, P["van"], moving=True), row(44, "swb"), row(56, "w.b"), coins("M", 58, 4)]
+    secondaries = {
+        "start": ["LampLane", "NightBakery", "MoonSquare", "LitArcade", "QuietCorner"],
+        "mid": ["NightBakery", "LitArcade", "NightBus", "FairyLights", "LateShop"],
+        "rush": ["NightMarket", "LanternRow", "Fireworks", "FairyLights", "NightBus"],
+        "last": ["NightMarket", "LanternRow", "Fireworks", "Afterparty", "NeonAlley"],
+    }
     landings = {
         "LandingPlaza": [coins("M", 10, 10, 3.0), coins("L", 40, 6), pile("LeafPile", "R", 50), row(62, "b.b")],
         "LandingAvenue": [coins("L", 12, 8), coins("R", 12, 8), candy("M", 40), row(60, ".s.")],
+        "LandingBridge": [coins("M", 8, 8, 3.0), treats("L", 20, 4), coins("R", 40, 6), row(62, ".b.")],
+        "LandingSquare": [treats("M", 10, 5), coins("L", 30, 6), pile("LeafPile", "M", 50), row(62, "s.s")],
+        "LandingMarket": [coins("R", 10, 8), trolley("L", 40), treats("M", 44, 4), row(62, "b.b")],
     }
     return s, primaries, secondaries, landings
 
@@ -436,9 +523,9 @@ def burrowby_park():
     s = {}
     s["ParkGate"] = [banner(12), coins("M", 16, 6), row(34, "..b"), pile("LeafPile", "L", 40),
                      pile("LeafPile", "M", 44), row(54, "w.."), candy("R", 60), score_gate("M", 66)]
-    s["PicnicLawn"] = [gift_table("L", 14), row(14, ".w."), coins("R", 12, 5), row(36, ".s."),
+    s["PicnicLawn"] = [gift_table("L", 14), row(14, "..w"), coins("R", 12, 5), row(36, "s.."),
                        pile("ConfettiPile", "M", 48), row(58, "b.."), boost("R", 62, 0.3)]
-    s["Bandstand"] = [row(10, ".b."), dance_floor(20, 21), speaker("M", 30, 0.3), music_notes("L", 28),
+    s["Bandstand"] = [row(10, "b.."), dance_floor(20, 21), speaker("L", 30, 0.3), music_notes("L", 28),
                       music_notes("R", 34), coins("L", 44, 4), row(54, "w.w"), score_tunnel("M", 58, 8)]
     s["BumperCars"] = [bumper_car("L", 12), bumper_car("M", 24), bumper_car("R", 36), coins("L", 26, 5),
                        row(48, "w.s"), pile("ConfettiPile", "M", 56), candy("M", 62),
@@ -458,16 +545,31 @@ def burrowby_park():
     s["PartyRush"] = [golf_cart("M", 12), row(26, "wb."), bumper_car("R", 38), row(38, "sw."),
                       gift_table("M", 52), row(52, "w.s"), banner(64, "LR")]
     s["Finale"] = [row(10, "bws"), row(20, "wsb"), row(30, "sbw"), row(42, "bwb"), row(52, "wss"),
-                   row(62, "sbw"), coins("M", 4, 4)]
+                   row(62, "sbw"), coins("M", 4, 4), boost("L", 36, 0.3)]
     s["Stampede"] = [van("L", 12, P["van"], moving=True), row(20, "wbs"), bus("R", 30, P["bus"]), row(36, "sw."),
-                     row(48, "bbw"), row(60, "wsb")]
+                     row(48, "bbw"), row(60, "wsb"), boost("M", 54, 0.3)]
     s["Maze"] = [divider(1, 6, 26), row(10, ".ws"), row(22, "b.w"), row(34, "wsw"), row(44, "bws"),
-                 row(54, "w.b"), row(64, "sbw")]
+                 row(54, "w.b"), row(64, "sbw"), boost("R", 28, 0.3)]
+    s["FlowerBeds"] = [treats("L", 8, 4), row(24, "b.."), coins("R", 22, 6), pile("LeafPile", "M", 40),
+                       row(48, "w.."), music_notes("M", 56), treats("R", 58, 3)]
+    s["KiteHill"] = [coins("M", 8, 5), row(24, "..s"), treats("M", 28, 4), gift_table("L", 42), row(52, ".w."),
+                     boost("R", 60, 0.3)]
+    s["SackRace"] = [bumper_car("M", 12), row(12, "w.."), treats("R", 14, 4), row(32, "..s"), coins("L", 30, 6),
+                     row(52, ".b."), treats("M", 56, 3), boost("L", 58, 0.25)]
+    s["Croquet"] = [row(10, ".w."), treats("L", 12, 3), row(26, "b.s"), coins("M", 24, 6), row(44, "..w"),
+                    trinklet("M", 48), treats("R", 50, 4), pile("ConfettiPile", "L", 62)]
+    s["ConfettiCannon"] = [divider(-1, 8, 28), row(14, "..s"), treats("L", 16, 4), row(36, "w.b"),
+                           coins("M", 38, 6), row(56, "s.w"), boost("M", 62, 0.25)]
+    s["PinataLine"] = [row(10, "bw."), treats("R", 12, 3), golf_cart("L", 24, moving=False), row(38, ".bw"),
+                       coins("L", 40, 5), row(50, "w.s"), treats("M", 52, 3), row(62, "sb."), candy("R", 64)]
+    s["Crescendo"] = [row(10, "wsb"), row(22, "bw."), treats("M", 24, 3), row(34, "sbw"), row(46, "w.b"),
+                      coins("M", 48, 4), row(58, "bsw"), boost("M", 64, 0.25)]
     primaries = {
-        "start": ["ParkGate", "PicnicLawn", "Bandstand"],
-        "mid": ["BumperCars", "CakeWalk", "GolfCourse", "Hedgerows", "ShuttleStop"],
-        "rush": ["TrinkletParade", "PartyRush", "GolfCourse", "Hedgerows", "CakeWalk", "BumperCars"],
-        "last": ["Finale", "Stampede", "Maze", "PartyRush", "TrinkletParade", "ShuttleStop"],
+        "start": ["ParkGate", "PicnicLawn", "Bandstand", "FlowerBeds", "KiteHill"],
+        "mid": ["BumperCars", "CakeWalk", "GolfCourse", "Hedgerows", "ShuttleStop", "SackRace", "Croquet"],
+        "rush": ["TrinkletParade", "PartyRush", "GolfCourse", "Hedgerows", "CakeWalk", "BumperCars", "ConfettiCannon",
+                 "PinataLine"],
+        "last": ["Finale", "Stampede", "Maze", "PartyRush", "TrinkletParade", "ShuttleStop", "Crescendo"],
     }
     s["MidnightDisco"] = [row(10, "bsw"), dance_floor(18, 15), speaker("L", 24, 0.3), music_notes("M", 26),
                           row(44, "wbs"), cake_table("R", 56), row(56, "bw.")]
@@ -475,10 +577,37 @@ def burrowby_park():
                           golf_cart("L", 40), row(52, "sbw"), pile("ConfettiPile", "R", 64)]
     s["Carousel"] = [bumper_car("M", 10), row(10, "w.w"), row(24, "sbw"), gift_table("R", 38), row(38, "ws."),
                      row(52, "bwb"), coins("L", 56, 5)]
-    secondaries = ["MidnightDisco", "LanternGarden", "Carousel"]
+    s["GlowGarden"] = [banner(10, "LM"), treats("R", 12, 4), row(28, "b.."), music_notes("M", 34), coins("L", 36, 5),
+                       row(54, "..w"), treats("M", 58, 3)]
+    s["FireflyLawn"] = [coins("R", 8, 6), row(26, "s.."), treats("L", 28, 4), pile("ConfettiPile", "M", 46),
+                        row(54, "..b"), boost("M", 62, 0.3)]
+    s["LanternPath"] = [treats("M", 8, 3), row(20, "..w"), coins("L", 22, 6), row(42, "s.."), dance_floor(48, 12)]
+    s["StarlitPicnic"] = [gift_table("R", 12), treats("L", 12, 4), row(30, "..b"), coins("M", 34, 5), row(50, "w.."),
+                          music_notes("R", 56), candy("L", 64)]
+    s["MoonPond"] = [row(12, "..w"), treats("L", 14, 4), coins("M", 28, 6), row(48, "b.."), speaker("R", 54),
+                     music_notes("M", 62)]
+    s["GlowCarts"] = [golf_cart("M", 14), row(30, "w.."), treats("R", 24, 4), row(46, "..s"), coins("L", 44, 6),
+                      pile("ConfettiPile", "M", 60), boost("L", 64, 0.25)]
+    s["NightBanners"] = [banner(8), row(18, "s.w"), treats("M", 20, 4), row(36, ".bw"), music_notes("L", 40),
+                         coins("L", 44, 5), row(58, "w.b"), candy("M", 62)]
+    s["LateCake"] = [cake_table("L", 10), cake_table("M", 10), treats("R", 8, 4), row(26, "w.s"), coins("M", 28, 6),
+                     row(46, "bw."), boost("M", 56, 0.25), score_gate("R", 60)]
+    s["LastDance"] = [row(10, "sbw"), dance_floor(18, 12), music_notes("M", 22), row(36, "wsb"), treats("L", 38, 3),
+                      row(48, "bws"), row(60, "s.w"), boost("R", 64, 0.25)]
+    s["StrobeMaze"] = [divider(1, 6, 26), row(12, "w.s"), row(24, "bs."), treats("L", 26, 3), golf_cart("M", 34),
+                       row(44, "swb"), row(56, "w.b"), coins("M", 58, 4)]
+    secondaries = {
+        "start": ["GlowGarden", "FireflyLawn", "LanternPath", "StarlitPicnic", "MoonPond"],
+        "mid": ["FireflyLawn", "StarlitPicnic", "GlowCarts", "NightBanners", "LateCake"],
+        "rush": ["MidnightDisco", "LanternGarden", "Carousel", "NightBanners", "GlowCarts"],
+        "last": ["MidnightDisco", "LanternGarden", "Carousel", "LastDance", "StrobeMaze"],
+    }
     landings = {
         "LandingMeadow": [coins("M", 10, 10, 3.0), coins("R", 40, 6), pile("LeafPile", "L", 50), row(62, "b.b")],
         "LandingFountain": [coins("L", 12, 8), coins("R", 12, 8), candy("M", 40), row(60, ".s.")],
+        "LandingLawn": [coins("M", 8, 8, 3.0), treats("L", 20, 4), coins("R", 40, 6), row(62, ".b.")],
+        "LandingPond": [treats("M", 10, 5), coins("L", 30, 6), pile("ConfettiPile", "M", 50), row(62, "s.s")],
+        "LandingGarden": [coins("R", 10, 8), trinklet("L", 40), treats("M", 44, 4), row(62, "b.b")],
     }
     return s, primaries, secondaries, landings
 
@@ -524,6 +653,34 @@ def scenery():
     }
 
 
+def both_sides(piece):
+    """A scenery piece stands right of the road (its anchor is at x = 7); a turned copy of it
+    stands as far to the left, so neither side of the road is bare."""
+    right = dict(piece)
+    right["name"] = "Right"
+    left = dict(piece)
+    left.update({"name": "Left", "position": [-14, 0, 0], "rotation": [0, 180, 0]})
+    if "position" in piece:
+        px, py, pz = piece["position"]
+        left["position"] = [px - 14, py, -pz]
+    return {"name": piece["name"], "children": [right, left, street_props()]}
+
+
+def street_props():
+    """One of three small props by the kerb, chosen again each time the pooled piece comes back."""
+    props = [
+        node("Bench", [-2.8, 0, -6], children=[mesh("Seat", [0, 0.45, 0], [0.5, 0.1, 1.6], "#8a5a30"),
+                                               mesh("Back", [0.22, 0.75, 0], [0.08, 0.5, 1.6], "#8a5a30")]),
+        node("Planter", [-2.8, 0, 8], children=[mesh("Pot", [0, 0.3, 0], [0.8, 0.6, 0.8], "#b06040", "Cylinder"),
+                                                mesh("Bush", [0, 0.9, 0], [1.0, 0.8, 1.0], "#3c8a3c", "Sphere")]),
+        node("Bollards", [-2.8, 0, 0], children=[mesh(f"Post{i}", [0, 0.4, -3 + i * 3], [0.2, 0.8, 0.2], "#e0e0e0",
+                                                      "Cylinder") for i in range(3)]),
+    ]
+    return node("Props", components=[{"type": "RandomObjectEnabler",
+                                      "randomObjects": [f"Props/{n['name']}" for n in props]}],
+                children=props)
+
+
 def coin_trails():
     def trail(name, points):
         return {"name": name, "children": [node(f"Coin{i}", [x, y, z], components=[{"type": "CoinSpawner"}])
@@ -562,7 +719,8 @@ def particle_burst(colors, count=14, speed=(1.5, 3.2), size=0.16, lifetime=0.6, 
 
 def blob_shadow(size, lift=0.8):
     return node("Shadow", [0, round(0.02 - lift, 2), 0],
-                components=[{"type": "BlobShadow", "size": size, "opacity": 0.4, "groundOffset": 0.0}])
+                components=[{"type": "BlobShadow", "size": size, "opacity": 0.4, "groundOffset": 0.0},
+                            {"type": "DisableOnQuality"}])
 
 
 def model_group(parts):
@@ -695,17 +853,24 @@ def build():
         ref = lambda names: [f"track/{world}/{n}" for n in names]
         scen = SCENERY[world]
         start, mid, rush, last = WORLD_ZONES[world].items()
+        # Every zone draws: the first zone picks its gentle pieces at random too, so that none of
+        # them waits unreached behind the zone's segment count. NOTE: every first-zone piece keeps
+        # the middle lane free for its first 40 units, where a run starts before the player acts.
+        # From challenge rank 40 on every zone draws from its night pieces.
         files[f"data/Zone_{world}_{start[0]}.json"] = zone(start[1][0], start[1][1], ref(primaries["start"]),
-                                                           randomize=False, scen=scen)
-        files[f"data/Zone_{world}_{mid[0]}.json"] = zone(mid[1][0], mid[1][1], ref(primaries["mid"]), scen=scen)
+                                                           secondaries=ref(secondaries["start"]), scen=scen)
+        files[f"data/Zone_{world}_{mid[0]}.json"] = zone(mid[1][0], mid[1][1], ref(primaries["mid"]),
+                                                         secondaries=ref(secondaries["mid"]), scen=scen)
         files[f"data/Zone_{world}_{rush[0]}.json"] = zone(rush[1][0], rush[1][1], ref(primaries["rush"]),
-                                                          secondaries=ref(secondaries[:1]), probability=0.1, scen=scen)
+                                                          secondaries=ref(secondaries["rush"]), probability=0.1,
+                                                          scen=scen)
         files[f"data/Zone_{world}_{last[0]}.json"] = zone(last[1][0], last[1][1], ref(primaries["last"]),
-                                                          secondaries=ref(secondaries), probability=0.2, scen=scen)
+                                                          secondaries=ref(secondaries["last"]), probability=0.2,
+                                                          scen=scen)
         files[f"data/Zone_{world}_Tutorial.json"] = zone(len(tut), 9, ref(tut), randomize=False, scen=scen)
         files[f"data/Zone_{world}_Landing.json"] = zone(1, 15, ref(landings), scen=scen)
     for name, prefab in scenery().items():
-        files[f"prefabs/track/scenery/{name}.json"] = prefab
+        files[f"prefabs/track/scenery/{name}.json"] = both_sides(prefab)
     for name, prefab in coin_trails().items():
         files[f"prefabs/track/{name}.json"] = prefab
     for name, prefab in pickups().items():

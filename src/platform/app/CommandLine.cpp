@@ -37,6 +37,7 @@ std::string Usage() {
            "  --screenshot FILE      write a PNG of the last frame (with --frames N) and exit\n"
            "  --size WxH             window size in pixels (default 540x960)\n"
            "  --validate-content     check every asset against the authoring rules and exit\n"
+           "  --fps                  show the frame-rate overlay (F3 toggles it)\n"
            "  --help                 this text\n";
 }
 
@@ -61,6 +62,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--validate-content") {
             o.validateContent = true;
+        } else if (a == "--fps") {
+            o.showFps = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed") {

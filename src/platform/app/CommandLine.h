@@ -12,6 +12,8 @@ struct LaunchOptions {
     bool headless = false;
     bool autoplay = false;
     bool validateContent = false;
+    // The developer overlay (frame rate, current segment) from the start; F3 toggles it in a window.
+    bool showFps = false;
     bool help = false;
     std::optional<std::uint32_t> seed;
     std::optional<int> runs;

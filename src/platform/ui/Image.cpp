@@ -139,6 +139,8 @@ void Image::Reflect() {
         .RegisterDerived<Image, Graphic>()
         .Field("sprite", &Image::sprite_)
         .Field("type", &Image::type_)
+        // NOTE: "type" also names the component in an asset, so assets set the image type by this name.
+        .Field("imageType", &Image::type_)
         .Field("fillMethod", &Image::fillMethod_)
         .Field("fillOrigin", &Image::fillOrigin_)
         .Property<float>("fillAmount", [](Image& i, float f) { i.SetFillAmount(f); })

@@ -7,12 +7,13 @@ using namespace engine;
 TEST(CommandLineTest, UnderstandsEveryFlag) {
     const ParseResult r = ParseCommandLine({"--headless", "--autoplay", "--seed", "42", "--runs", "3", "--frames",
                                             "100", "--data-dir", "/tmp/x", "--report", "json", "--size", "720x1280",
-                                            "--screenshot", "a.png", "--validate-content", "--skill", "weak"});
+                                            "--screenshot", "a.png", "--validate-content", "--skill", "weak", "--fps"});
     ASSERT_TRUE(r.ok()) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.autoplay);
     EXPECT_TRUE(o.validateContent);
+    EXPECT_TRUE(o.showFps);
     EXPECT_TRUE(o.reportJson);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.runs, 3);
