@@ -43,7 +43,7 @@ load="$(cut -d' ' -f1 /proc/loadavg)"
 python3 - "$out" "$build_type" "$load" "$(nproc)" <<'EOF'
 import json, os, sys
 
-out, build_type, load, cores = sys.argv[1:5]
+out, build_type, load_average, cores = sys.argv[1:5]
 
 def load(name):
     path = os.path.join(out, name + ".json")
@@ -140,7 +140,7 @@ for skill in ("best", "good", "fair", "weak"):
     cells += [""] * (3 - len(cells))
     progress.append(f"| {skill} | " + " | ".join(cells) + " |")
 
-print(f"{build_type} build, one run of each benchmark (`scripts/bench-table.sh`), {cores} cores, load average {load} "
+print(f"{build_type} build, one run of each benchmark (`scripts/bench-table.sh`), {cores} cores, load average {load_average} "
       "at the end of the run:")
 print()
 print("| what | figure | also |")
