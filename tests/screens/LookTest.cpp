@@ -12,6 +12,7 @@
 #include "platform/image/PngReader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "screens/EndScreen.h"
 
@@ -180,13 +181,18 @@ protected:
         const double x0 = lo.x / screen.x, x1 = hi.x / screen.x;
         const double y0 = 1.0 - hi.y / screen.y, y1 = 1.0 - lo.y / screen.y;
         EXPECT_TRUE(x0 >= -0.01 && x1 <= 1.01 && y0 >= -0.01 && y1 <= 1.01) << handler << " reaches off the screen";
+        const auto centre = engine::Vector2(static_cast<float>((x0 + x1) / 2), static_cast<float>((y0 + y1) / 2));
+        // A sprite's own pixels tint the colour; only a flat graphic must show exactly its colour.
+        if (const auto* image = dynamic_cast<const engine::Image*>(graphic); image != nullptr && image->sprite()) {
+            return centre;
+        }
         const engine::Color c = graphic->color();
         const Rgb drawn = shot.Dominant(x0, y0, x1, y1);
         const Rgb model{c.r * 255.0, c.g * 255.0, c.b * 255.0};
         EXPECT_LT(std::max({std::abs(drawn.r - model.r), std::abs(drawn.g - model.g), std::abs(drawn.b - model.b)}), 40.0)
             << handler << ": the picture shows (" << drawn.r << ", " << drawn.g << ", " << drawn.b
             << ") where the button of colour (" << model.r << ", " << model.g << ", " << model.b << ") is";
-        return engine::Vector2(static_cast<float>((x0 + x1) / 2), static_cast<float>((y0 + y1) / 2));
+        return centre;
     }
 
     static void CheckRun(const Shot& shot) {

@@ -4,6 +4,7 @@
 
 #include "MenuFlowFixture.h"
 
+#include "framework/DialogScreen.h"
 #include "framework/ParentGateScreen.h"
 #include "framework/ScreenManager.h"
 #include "framework/SoundManager.h"
@@ -172,6 +173,15 @@ TEST_F(MenuFlowTest, TheBackKeyActsAsAPhonesBackButtonOnEveryScreen) {
     back();
     EXPECT_FALSE(ScreenShowing("ParentGateScreen"));
     EXPECT_EQ(passed, 0);
+    ASSERT_TRUE(StepUntil([] { return ScreenShowing("StartScreen"); }, kSecond));
+
+    auto* dialog = Vellicor::ScreenManager::Instance()->GetScreen<Vellicor::DialogScreen>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->ShowText("This device can't open web links, so the page can't be shown.");
+    Frames(2);
+    ASSERT_TRUE(ScreenShowing("DialogScreen"));
+    back();
+    EXPECT_FALSE(ScreenShowing("DialogScreen"));
     ASSERT_TRUE(StepUntil([] { return ScreenShowing("StartScreen"); }, kSecond));
 
     ASSERT_TRUE(Tap("OnPlayPressed"));

@@ -15,14 +15,22 @@
 
 namespace {
 
-TEST(CharacterEffectsTest, EachEffectBurstsOnceThenRemovesItself) {
+// An engine with what the effects use: particles, animation and the types their assets name.
+struct EffectsEngine {
+    EffectsEngine() {
+        engine.AddSystem<engine::ParticleManager>(engine::SystemOrder::Particles);
+        engine.AddSystem<engine::AnimationSystem>(engine::SystemOrder::Animation);
+        engine::RegisterSceneTypes();
+        engine::RegisterParticleTypes();
+        engine::RegisterAnimationTypes();
+        RegisterUtilTypes();
+    }
     engine::Engine engine;
-    engine.AddSystem<engine::ParticleManager>(engine::SystemOrder::Particles);
-    engine.AddSystem<engine::AnimationSystem>(engine::SystemOrder::Animation);
-    engine::RegisterSceneTypes();
-    engine::RegisterParticleTypes();
-    engine::RegisterAnimationTypes();
-    RegisterUtilTypes();
+};
+
+TEST(CharacterEffectsTest, EachEffectBurstsOnceThenRemovesItself) {
+    EffectsEngine rig;
+    engine::Engine& engine = rig.engine;
     for (const char* name : {"CrashEffect", "SideswipeEffect", "LandEffect", "DodgeEffect", "SlamEffect"}) {
         SCOPED_TRACE(name);
         const auto prefab = engine::Prefab::Load(name);
@@ -42,13 +50,8 @@ TEST(CharacterEffectsTest, EachEffectBurstsOnceThenRemovesItself) {
 // Spawned through the pool, a played-out burst rests and the next request of the same template
 // plays it again from its start; another template gets a copy of its own.
 TEST(CharacterEffectsTest, PooledEffectsRestAndPlayAgain) {
-    engine::Engine engine;
-    engine.AddSystem<engine::ParticleManager>(engine::SystemOrder::Particles);
-    engine.AddSystem<engine::AnimationSystem>(engine::SystemOrder::Animation);
-    engine::RegisterSceneTypes();
-    engine::RegisterParticleTypes();
-    engine::RegisterAnimationTypes();
-    RegisterUtilTypes();
+    EffectsEngine rig;
+    engine::Engine& engine = rig.engine;
     const auto dodge = engine::Prefab::Load("DodgeEffect");
     const auto land = engine::Prefab::Load("LandEffect");
     ASSERT_NE(dodge, nullptr);

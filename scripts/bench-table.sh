@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and runs them once, printing the README's "Measured" tables.
+#   scripts/bench-table.sh [build-dir]     (default build/bench; configured here when missing)
+# The drawn-frame row needs xvfb-run; without it that row says so. Run it on a quiet machine:
+# every figure is one run, not a median.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/bench}"
+jobs="${BENCH_JOBS:-6}"
+
+if [[ ! -f "$build/build.ninja" ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANES_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" -j"$jobs" --target bench_object bench_tween bench_physics bench_peer bench_pilot bench_frame >/dev/null
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+run() {  # run <name> <binary> [args...]
+    local name="$1"
+    shift
+    "$@" --benchmark_format=json >"$out/$name.json" 2>/dev/null
+}
+run object "$build/bench/bench_object"
+run tween "$build/bench/bench_tween"
+run physics "$build/bench/bench_physics"
+run peer "$build/bench/bench_peer"
+run pilot "$build/bench/bench_pilot"
+if command -v xvfb-run >/dev/null; then
+    xvfb-run -a "$build/bench/bench_frame" --benchmark_format=json >"$out/frame.json" 2>/dev/null || true
+fi
+# The progression curve: 60 seeded runs per pilot skill from a fresh save.
+cmake --build "$build" -j"$jobs" --target lanes >/dev/null
+for skill in best good fair weak; do
+    save="$out/save-$skill"
+    mkdir -p "$save"
+    "$build/lanes" --headless --autoplay --skill "$skill" --seed 1 --runs 60 --report json --data-dir "$save" \
+        >"$out/progress-$skill.jsonl" 2>/dev/null
+done
+build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
+load="$(cut -d' ' -f1 /proc/loadavg)"
+
+python3 - "$out" "$build_type" "$load" "$(nproc)" <<'EOF'
+import json, os, sys
+
+out, build_type, load_average, cores = sys.argv[1:5]
+
+def load(name):
+    path = os.path.join(out, name + ".json")
+    if not os.path.exists(path) or os.path.getsize(path) == 0:
+        return {}
+    with open(path) as f:
+        return {b["name"]: b for b in json.load(f)["benchmarks"]}
+
+object_, tween, physics, peer, pilot, frame = (load(n) for n in ("object", "tween", "physics", "peer", "pilot", "frame"))
+
+def us(b):  # per-iteration CPU time in microseconds
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
+    return b["cpu_time"] * scale
+
+def g(n, digits=1):
+    return f"{n:,.{digits}f}"
+
+rows = []
+def row(what, figure, extra=""):
+    rows.append(f"| {what} | {figure} | {extra} |")
+
+b = object_.get("BM_SteadyFrames500Components/iterations:10000")
+if b:
+    row("500 components updating their transforms, 10,000 frames (`bench_object`)",
+        f"{g(b['ns_per_component_update'])} ns per component update", f"{g(b['allocs_per_frame'], 0)} heap calls per frame")
+b = object_.get("BM_InstantiateDestroy200")
+if b:
+    row("instantiate + destroy a 200-object prefab (`bench_object`)", f"{g(us(b), 0)} µs",
+        f"{g(b['allocs_per_instantiate'] / 1000)}k heap calls per build")
+b = tween.get("BM_TweenStep1000")
+if b:
+    row("1,000 looping tweens (moves, scales, values) stepped at 60 frames/s (`bench_tween`)", f"{g(us(b))} µs per frame",
+        f"{g(b['allocs/frame'], 0)} heap calls per frame")
+b = physics.get("BM_PhysicsStep300Volumes")
+if b:
+    row("300 box trigger volumes, one moving body, one downward ray per fixed step (`bench_physics`)",
+        f"{g(us(b))} µs per step", f"{g(b['allocs_per_step'], 0)} heap calls per step")
+b = physics.get("BM_PhysicsStepMovingTrack")
+if b:
+    row("the same with the whole track (all 300 volumes) moving every step (`bench_physics`)", f"{g(us(b))} µs per step",
+        f"{g(b['allocs_per_step'], 0)} heap calls per step")
+
+# Peer workloads: one engine frame each; the peer's figures were measured earlier on this
+# machine (Godot 3.2, Release, medians of interleaved runs) and are not re-measured here.
+peer_quoted = {"PeerTweens": 346.0, "PeerTriggers/body_moves": 26.6, "PeerSpin": 58.0}
+labels = {
+    "PeerTweens": "peer workload: 1,000 position tweens, OutQuad, restart loops, per frame",
+    "PeerTriggers/body_moves": "peer workload: 300 triggers + a moving body + a ray ignoring triggers, per step",
+    "PeerTriggers/track_moves": "the same with the whole track moving, per step",
+    "PeerSpin": "peer workload: the moving track + 40 coins spinning and picking a sprite frame, per frame",
+}
+for name, label in labels.items():
+    b = peer.get(name)
+    if not b:
+        continue
+    quoted = peer_quoted.get(name, peer_quoted["PeerTriggers/body_moves"] if "Triggers" in name else None)
+    ratio = f"; Godot's earlier {g(quoted)} µs is {g(quoted / us(b))}× that" if quoted else ""
+    row(label + " (`bench_peer`)", f"{g(us(b))} µs{ratio}", f"{g(b['allocs_per_frame'], 0)} heap calls per frame")
+
+b = pilot.get("PilotRun/iterations:1")
+if b:
+    row("the best pilot's first five minutes of play, every frame counted (`bench_pilot` PilotRun)",
+        f"{g(b['heap_per_running_frame'], 2)} heap calls per running frame; {g(b['heap_per_quiet_frame'], 2)} in frames that lay "
+        f"no segment (worst {g(b['heap_worst_quiet_frame'], 0)}); {g(b['heap_per_segment_frame'], 0)} in a frame that lays one "
+        f"(worst {g(b['heap_worst_segment_frame'], 0)}, {g(b['segment_frames'], 0)} such frames)",
+        f"running frame {g(b['running_us'])} µs, menu frame {g(b['menu_us'])} µs ({g(b['menu_over_running'], 2)}×)")
+b = pilot.get("PilotSpeed/iterations:1")
+if b:
+    row("the fair pilot's first 20 runs, menus and scene loads included (`bench_pilot` PilotSpeed)",
+        f"{g(b['x_real_time'], 0)}× real time on one core", f"{g(b['us_per_frame'])} µs per frame")
+dist = [pilot.get(f"PilotDistance/{s}/iterations:1") for s in ("best", "good", "fair")]
+if all(dist):
+    row("the pilot's distance, 50 seeded runs after the tutorial (`bench_pilot` PilotDistance)",
+        "median " + ", ".join(f"{g(d['median_distance'], 0)} ({s})" for d, s in zip(dist, ("best", "good", "fair"))),
+        f"{g(sum(d['never_died'] for d in dist), 0)} runs never died")
+b = frame.get("WindowFrame/iterations:1800")
+if b:
+    row("the game drawn at 540×960 by Mesa's software renderer under Xvfb while the pilot runs (`bench_frame`)",
+        f"{g(b['median_ms'])} ms median, {g(b['p99_ms'])} ms 99th percentile per frame; {g(b['max_draw_calls'], 0)} draw calls; "
+        f"first frame {g(b['first_frame_ms'] / 1000, 2)} s after start", f"{g(b['resident_mb'], 0)} MB resident")
+else:
+    row("the game drawn under Xvfb (`bench_frame`)", "not run (needs xvfb-run)")
+
+progress = []
+for skill in ("best", "good", "fair", "weak"):
+    path = os.path.join(out, f"progress-{skill}.jsonl")
+    ranks = [json.loads(line)["rank"] for line in open(path) if line.strip()] if os.path.exists(path) else []
+    cells = []
+    for rank in (2, 3, 4):
+        reached = next((i + 1 for i, r in enumerate(ranks) if r >= rank), None)
+        cells.append(str(reached) if reached else f"not in {len(ranks)} runs")
+        if not reached:
+            break
+    cells += [""] * (3 - len(cells))
+    progress.append(f"| {skill} | " + " | ".join(cells) + " |")
+
+print(f"{build_type} build, one run of each benchmark (`scripts/bench-table.sh`), {cores} cores, load average {load_average} "
+      "at the end of the run:")
+print()
+print("| what | figure | also |")
+print("|---|---|---|")
+print("\n".join(rows))
+print()
+print("The progression curve, as the pilot plays it from a fresh save (`lanes --headless --autoplay --skill S --seed 1")
+print("--runs 60 --report json`, the \"rank\" of each line):")
+print()
+print("| skill | runs to rank 2 | to rank 3 | to rank 4 |")
+print("|---|---|---|---|")
+print("\n".join(progress))
+EOF
