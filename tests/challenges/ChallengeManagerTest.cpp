@@ -227,6 +227,33 @@ TEST_F(ChallengeManagerTest, OutOfRangeRanksAndProgressAreClamped) {
     EXPECT_EQ(manager->CurrentWorld().rank, 1);
 }
 
+// A ladder that did not load, or one shorter than the saved rank, must not cost the rank: that
+// world's keys are read but never written, while the other world saves as usual.
+TEST_F(ChallengeManagerTest, AWorldWithoutItsLadderKeepsItsSavedKeys) {
+    struct Case {
+        const char* name;
+        std::vector<ChallengeRankGroup> burrowby;
+    };
+    const Case cases[] = {{"no ladder", {}}, {"two groups for a saved rank of 12", challengetest::SmallLadder(2)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->SetLadders(challengetest::SmallLadder(), c.burrowby);
+        engine::KeyValueStore& store = engine::Prefs::Store();
+        store.SetInt(SaveKeys::PREFS_CHALLENGE_RANK_GLIMMERTON, 2);
+        store.SetInt(SaveKeys::PREFS_CHALLENGE_RANK_BURROWBY_PARK, 12);
+        store.SetInt(SaveKeys::PREFS_CHALLENGE_PROGRESS_BP_2, 7);
+        engine::LogCapture log;
+        LoadFromStore();
+        EXPECT_EQ(log.CountContaining("kept as saved"), 1);
+        manager->IncrementChallengeRank();  // Glimmerton, the current world: 2 -> 3
+        Vellicor::PrefsSerializer prefs;
+        manager->Serialize(prefs);
+        EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_RANK_GLIMMERTON), 3);
+        EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_RANK_BURROWBY_PARK), 12);
+        EXPECT_EQ(store.GetInt(SaveKeys::PREFS_CHALLENGE_PROGRESS_BP_2), 7);
+    }
+}
+
 TEST_F(ChallengeManagerTest, SwitchesToSecondarySegmentsFromTheConfiguredRank) {
     int requests = 0;
     auto connection = manager->OnlyUseSecondariesRequested.Connect([&requests] { ++requests; });

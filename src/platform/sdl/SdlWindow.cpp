@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
+#include "platform/sdl/detail/DriverLeakSuppressions.h"
 
 #include <SDL.h>
 
@@ -25,6 +26,7 @@ void RequestGlesContext() {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config) {
+    detail::UseDriverLeakSuppressions();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("window: SDL has no video device ({}); set SDL_VIDEODRIVER=offscreen to run without a display, "
                    "or run with --headless",
