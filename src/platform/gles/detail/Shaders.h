@@ -13,6 +13,9 @@ constexpr int kAttrLights = 8;
 constexpr int kAttrUvRect = 9;
 constexpr int kMaxPointLights = 8;
 constexpr unsigned kDirectionalBit = 1u << 8;
+// Shading hints in the instance's light mask: a strong rim (characters), soft box edges.
+constexpr unsigned kRimBit = 1u << 9;
+constexpr unsigned kEdgeBit = 1u << 10;
 
 // World bend from "_QOffset": with d the distance ahead of the camera in view space,
 //   view.x += _QOffset.x × (d / 100)²,  view.y += _QOffset.y × (d / 100)²
@@ -62,9 +65,10 @@ in vec2 vUv;
 in vec4 vColor;
 in float vDepth;
 flat in uint vLights;
-uniform int uMode;  // 0 lit, 1 unlit, 2 soft disc, 3 unlit sprite picture
+uniform int uMode;  // 0 lit, 1 unlit, 2 soft disc, 3 unlit sprite picture, 4 sky gradient
 uniform sampler2D uSprite;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform int uPointCount;
@@ -73,6 +77,14 @@ uniform vec3 uPointColor[8];
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
 out vec4 oColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), f.x),
+               f.y);
+}
 void main() {
     vec4 c = vColor;
     if (uMode == 3) {
@@ -83,10 +95,29 @@ void main() {
     } else if (uMode == 2) {
         float r = length(vUv - vec2(0.5)) * 2.0;
         c.a *= 1.0 - smoothstep(0.5, 1.0, r);
+    } else if (uMode == 4) {
+        // Sky: the fog colour at the horizon up to the material's colour overhead, stars at night.
+        float up = smoothstep(-5.0, 90.0, vWorld.y);
+        vec3 sky = mix(uFogColor, c.rgb, up);
+        float dark = 1.0 - smoothstep(0.08, 0.25, dot(c.rgb, vec3(0.3, 0.5, 0.2)));
+        vec2 cell = floor(vWorld.xy * 0.6);
+        float star = step(0.985, Hash(cell)) * dark * up;
+        oColor = vec4(sky + vec3(star), c.a);
+        return;
     } else if (uMode == 0) {
         vec3 n = normalize(vNormal);
-        vec3 light = uAmbient;
-        if ((vLights & 256u) != 0u) light += uLightColor * max(dot(n, -uLightDirection), 0.0);
+        vec3 v = normalize(uEye - vWorld);
+        // Hemisphere ambient: sky-lit from above, a warm bounce from the ground below.
+        vec3 skyAmbient = uAmbient * 1.05;
+        vec3 groundAmbient = uAmbient * vec3(0.55, 0.5, 0.45);
+        vec3 light = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
+        vec3 spec = vec3(0.0);
+        if ((vLights & 256u) != 0u) {
+            float wrap = max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
+            light += uLightColor * wrap;
+            vec3 h = normalize(v - uLightDirection);
+            spec = uLightColor * pow(max(dot(n, h), 0.0), 32.0) * 0.18;
+        }
         for (int i = 0; i < uPointCount; ++i) {
             if (((vLights >> uint(i)) & 1u) == 0u) continue;
             vec3 toLight = uPointPosition[i].xyz - vWorld;
@@ -94,7 +125,17 @@ void main() {
             float fall = clamp(1.0 - dist / max(uPointPosition[i].w, 0.0001), 0.0, 1.0);
             light += uPointColor[i] * fall * fall * max(dot(n, toLight / max(dist, 0.0001)), 0.0);
         }
-        c.rgb *= light;
+        // Surface detail: a soft darkening into box edges, a faint mottle, shade at the foot of walls.
+        float detail = 1.0;
+        if ((vLights & 1024u) != 0u) {
+            vec2 e = min(vUv, 1.0 - vUv);
+            detail *= mix(0.8, 1.0, smoothstep(0.0, 0.07, min(e.x, e.y)));
+        }
+        detail *= 0.95 + 0.08 * Noise(vWorld.xz * 0.7 + vWorld.y * 0.3);
+        detail *= mix(0.72, 1.0, smoothstep(0.0, 0.7, vWorld.y + 0.05) + step(0.8, n.y));
+        float rimStrength = (vLights & 512u) != 0u ? 0.55 : 0.12;
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * rimStrength;
+        c.rgb = c.rgb * light * detail + spec + (uLightColor + skyAmbient) * rim;
     }
     if (uFog.z > 0.5) {
         float f = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
