@@ -65,17 +65,23 @@ def read_png(path):
 
 
 def shrink(image, factor):
+    """Averages each factor × factor block into one pixel."""
     width, height, rows = image
     if factor <= 1:
         return image
     w, h = width // factor, height // factor
+    area = factor * factor
     out = []
     for y in range(h):
-        src = rows[y * factor]
-        line = bytearray(w * 3)
-        for c in range(3):
-            line[c::3] = src[c::3 * factor][:w]
-        out.append(line)
+        sums = [0] * (w * 3)
+        for dy in range(factor):
+            src = rows[y * factor + dy]
+            for dx in range(factor):
+                for c in range(3):
+                    column = src[dx * 3 + c::3 * factor][:w]
+                    for i, v in enumerate(column):
+                        sums[i * 3 + c] += v
+        out.append(bytearray(v // area for v in sums))
     return w, h, out
 
 
@@ -113,7 +119,7 @@ def main():
     parser.add_argument("out")
     parser.add_argument("inputs", nargs="+")
     parser.add_argument("--columns", type=int, default=4)
-    parser.add_argument("--shrink", type=int, default=1, help="keep every Nth pixel (default 1)")
+    parser.add_argument("--shrink", type=int, default=1, help="average N × N pixels into one (default 1)")
     args = parser.parse_args()
     sheet(args.out, args.inputs, max(1, args.columns), max(1, args.shrink))
     return 0

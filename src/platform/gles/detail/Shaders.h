@@ -34,6 +34,7 @@ layout(location = 9) in vec4 iUvRect;  // uv at the mesh's uv (0, 0) and at (1, 
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uQOffset;
+uniform int uMode;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -45,7 +46,8 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 view = uView * world;
     float d = max(-view.z, 0.0) * 0.01;
-    view.xy += uQOffset.xy * (d * d);
+    // The sky surrounds the camera: it is not bent with the ground.
+    if (uMode != 4) view.xy += uQOffset.xy * (d * d);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = mix(iUvRect.xy, iUvRect.zw, aUv);

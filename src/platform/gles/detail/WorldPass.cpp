@@ -168,7 +168,9 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         if (color.a <= 0.0f) continue;
         const std::string& shader = material.shader();
         const int mode = shader == "Unlit" ? kUnlit : shader == "Sky" ? kSky : kLit;
-        const int queue = material.transparent() || color.a < 1.0f ? 2 : 0;
+        // NOTE: the sky is seen from inside, so it goes with the see-through pieces (no culling),
+        // after every opaque piece, and only fills what they left empty.
+        const int queue = mode == kSky || material.transparent() || color.a < 1.0f ? 2 : 0;
         Add(meshes_.Get(r->mesh()), mode, queue, model, color, layer, eye);
         if (mode == kLit && !items_.empty()) {
             if (layer == runnerLayer_) items_.back().instance.lights |= kRimBit;
