@@ -40,9 +40,12 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out float vDepth;
+out vec3 vBoxEdge;
 flat out uint vLights;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    // How far this point of a unit box is from each pair of faces, in world units.
+    vBoxEdge = (0.5 - abs(aPosition)) * vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 view = uView * world;
     float d = max(-view.z, 0.0) * 0.01;
@@ -66,6 +69,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in float vDepth;
+in vec3 vBoxEdge;
 flat in uint vLights;
 uniform int uMode;  // 0 lit, 1 unlit, 2 soft disc, 3 unlit sprite picture, 4 sky gradient
 uniform sampler2D uSprite;
@@ -130,8 +134,10 @@ void main() {
         // Surface detail: a soft darkening into box edges, a faint mottle, shade at the foot of walls.
         float detail = 1.0;
         if ((vLights & 1024u) != 0u) {
-            vec2 e = min(vUv, 1.0 - vUv);
-            detail *= mix(0.8, 1.0, smoothstep(0.0, 0.07, min(e.x, e.y)));
+            // On a face one of the three distances is zero; the middle one is the way to the edge.
+            vec3 b = vBoxEdge;
+            float edge = b.x + b.y + b.z - min(b.x, min(b.y, b.z)) - max(b.x, max(b.y, b.z));
+            detail *= mix(0.78, 1.0, smoothstep(0.0, 0.09, edge));
         }
         detail *= 0.95 + 0.08 * Noise(vWorld.xz * 0.7 + vWorld.y * 0.3);
         detail *= mix(0.72, 1.0, smoothstep(0.0, 0.7, vWorld.y + 0.05) + step(0.8, n.y));
