@@ -1,6 +1,7 @@
 // lanes: the game binary. Opens the game (or runs it headless for tests and bots) with the flags
 // that tools rely on; `lanes --help` lists them.
 
+#include "challenges/ChallengeManager.h"
 #include "game_flow/GameFlow.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
@@ -47,6 +48,17 @@ void LoadFirstScene() {
     engine::SceneManager::LoadScene(0);
 }
 
+// --world: once the game scene has started (its listeners are in place), turn to that world.
+void ApplyStartWorld(const engine::LaunchOptions& options) {
+    if (!options.world) return;
+    ChallengeManager* challenges = ChallengeManager::Instance();
+    if (challenges == nullptr) {
+        engine::Log::Warning("--world {}: the game has no ChallengeManager, so the world stays as it is", *options.world);
+        return;
+    }
+    challenges->SetWorld(*options.world == "BurrowbyPark" ? ChallengeWorld::BurrowbyPark : ChallengeWorld::Glimmerton);
+}
+
 using Clock = std::chrono::steady_clock;
 
 // A frame longer than this (a breakpoint, a dragged window) counts as this long.
@@ -67,6 +79,7 @@ int RunWindow(engine::Platform& platform, const engine::LaunchOptions& options, 
         const float real = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameDelta);
         last = now;
         platform.StepWindow(capture ? platform.config().frameDelta : real);
+        if (i == 0) ApplyStartWorld(options);
         ++drawn;
         if (capture && i == frames - 1) ok = platform.SaveScreenshot(*options.screenshot);
         platform.Present();
@@ -118,6 +131,7 @@ int RunHeadlessRuns(engine::Platform& platform, const engine::LaunchOptions& opt
     for (int i = 0; (frames < 0 || i < frames) && !platform.quitRequested(); ++i) {
         if (runsDecide && reporter.FinishedRuns() >= *options.runs) break;
         platform.Step();
+        if (i == 0) ApplyStartWorld(options);
         idleSeconds = reporter.InRun() ? 0.0 : idleSeconds + frameDelta;
         if (idleSeconds > kBetweenRunsCapSeconds) {
             engine::Log::Error("no run started within {:.0f} s of game time after run {}; the game scene cannot "

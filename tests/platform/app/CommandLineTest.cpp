@@ -7,7 +7,8 @@ using namespace engine;
 TEST(CommandLineTest, UnderstandsEveryFlag) {
     const ParseResult r = ParseCommandLine({"--headless", "--autoplay", "--seed", "42", "--runs", "3", "--frames",
                                             "100", "--data-dir", "/tmp/x", "--report", "json", "--size", "720x1280",
-                                            "--screenshot", "a.png", "--validate-content", "--skill", "weak"});
+                                            "--screenshot", "a.png", "--validate-content", "--skill", "weak",
+                                            "--world", "BurrowbyPark"});
     ASSERT_TRUE(r.ok()) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -22,6 +23,7 @@ TEST(CommandLineTest, UnderstandsEveryFlag) {
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.skill, "weak");
+    EXPECT_EQ(o.world, "BurrowbyPark");
 }
 
 TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
@@ -29,7 +31,7 @@ TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
         {"--fly"},           {"--seed"},          {"--seed", "-1"},       {"--seed", "x"},
         {"--runs", "0"},     {"--frames", "1e3"}, {"--report", "xml"},    {"--size", "540"},
         {"--size", "0x960"}, {"--data-dir"},      {"--frames", "--headless"}, {"headless"},
-        {"--skill", "godlike"},
+        {"--skill", "godlike"}, {"--world", "Atlantis"}, {"--world"},
     };
     for (const auto& args : bad) {
         const ParseResult r = ParseCommandLine(args);
@@ -44,4 +46,5 @@ TEST(CommandLineTest, DefaultsArePortraitWindowed) {
     EXPECT_EQ(r.options.width, 540);
     EXPECT_EQ(r.options.height, 960);
     EXPECT_FALSE(r.options.frames.has_value());
+    EXPECT_FALSE(r.options.world.has_value());
 }
