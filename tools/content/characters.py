@@ -386,7 +386,7 @@ PARAMETERS = [
 
 # The states the animation sheet shows, in order (the state, and how long into it to look).
 SHEET_STATES = ["Idle", "SelectedIdle", "LockedIdle", "UnlockPose", "Run", "Jump", "JumpStar", "Fall", "Slide",
-                "LeanLeft", "Fly", "Dead"]
+                "LeanLeft", "Fly", "DeadDazed"]
 
 
 def controller():
