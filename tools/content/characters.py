@@ -263,7 +263,7 @@ LOCKED_SWAY = pose(Rig_y=-0.03, Rig_rz=3, Torso_rx=14, Head_rx=14, Head_rz=-6, A
 CROUCH = pose(Rig_y=-0.28, Rig_rx=10, Torso_rx=18, Head_rx=-14, LegL_rx=-60, ShinL_rx=100, LegR_rx=-60,
               ShinR_rx=100, ArmL_rx=-30, ArmR_rx=-30, ArmL_rz=-20, ArmR_rz=20)
 TAKEOFF = pose(Rig_y=0.05, Rig_rx=-6, Torso_rx=-6, Head_rx=-10, LegL_rx=-70, ShinL_rx=95, LegR_rx=20, ShinR_rx=30,
-               ArmL_rz=-150, ArmR_rz=150, ArmL_rx=-20, ArmR_rx=-20)
+               ArmL_rz=-110, ArmR_rz=110, ArmL_rx=-20, ArmR_rx=-20)
 TUCK = pose(Rig_y=0.1, Rig_rx=6, Torso_rx=12, Head_rx=-8, LegL_rx=-80, ShinL_rx=120, LegR_rx=-70, ShinR_rx=110,
             ArmL_rz=-60, ArmR_rz=60, ArmL_rx=-30, ArmR_rx=-30, ForearmL_rx=-60, ForearmR_rx=-60)
 STAR = pose(Rig_y=0.08, Rig_rz=8, Head_rz=-8, LegL_rz=-25, LegR_rz=25, ShinL_rx=20, ShinR_rx=20, ArmL_rz=-120,
@@ -318,7 +318,7 @@ CLIPS = {
     "Jump": clip(0.6, [(0, TAKEOFF), (0.25, TUCK), (0.6, TUCK)]),
     "JumpStar": clip(0.6, [(0, TAKEOFF), (0.25, STAR), (0.6, STAR)]),
     "Fall": clip(0.5, [(0, FALL), (0.25, FALL_PADDLE), (0.5, FALL)], loop=True),
-    "Slide": clip(0.3, [(0, IMPACT), (0.12, SLIDE), (0.3, SLIDE)]),
+    "Slide": clip(0.35, [(0, IMPACT), (0.22, SLIDE), (0.35, SLIDE)]),
     "LeanLeft": clip(0.3, [(0, LEAN), (0.3, LEAN)]),
     "LeanRight": clip(0.3, [(0, mirror(LEAN)), (0.3, mirror(LEAN))]),
     "Fly": clip(1.2, [(0, SURF), (0.6, SURF_TILT), (1.2, SURF)], loop=True),
@@ -328,7 +328,7 @@ CLIPS = {
 
 AIR_EXITS = [{"to": "Run", "conditions": ["Land"], "duration": 0.12},
              {"to": "Run", "conditions": ["!IsMidAir"], "duration": 0.12},
-             {"to": "Slide", "conditions": ["Slide"], "duration": 0.08},
+             {"to": "Slide", "conditions": ["Slide"], "duration": 0.12},
              {"to": "Fly", "conditions": ["Fly"], "duration": 0.2},
              {"to": "Dead", "conditions": ["Die"], "duration": 0.1}]
 IDLE_EXITS = [{"to": "Unlock", "conditions": ["StartUnlockSequence"], "duration": 0.15},
@@ -346,27 +346,27 @@ STATES = [
     ("Unlock", {}, [{"to": "UnlockPose", "exitTime": 1.0, "duration": 0.15}]),
     ("UnlockPose", {}, [{"to": "SelectedIdle", "conditions": ["ContinueUnlockSequence"], "duration": 0.3},
                         {"to": "SelectedIdle", "exitTime": 4.0, "duration": 0.3}]),
-    ("Run", {}, [{"to": "JumpStar", "conditions": ["Jump", "JumpBlend > 1.5"], "duration": 0.08},
-                 {"to": "Jump", "conditions": ["Jump"], "duration": 0.08},
+    ("Run", {}, [{"to": "JumpStar", "conditions": ["Jump", "JumpBlend > 1.5"], "duration": 0.15},
+                 {"to": "Jump", "conditions": ["Jump"], "duration": 0.15},
                  {"to": "Fall", "conditions": ["Fall"], "duration": 0.15},
-                 {"to": "Slide", "conditions": ["Slide"], "duration": 0.08},
+                 {"to": "Slide", "conditions": ["Slide"], "duration": 0.12},
                  {"to": "LeanLeft", "conditions": ["Left"], "duration": 0.08},
                  {"to": "LeanRight", "conditions": ["Right"], "duration": 0.08},
                  {"to": "Fly", "conditions": ["Fly"], "duration": 0.2},
                  {"to": "Dead", "conditions": ["Die"], "duration": 0.1}]),
     ("LeanLeft", {}, [{"to": "Run", "exitTime": 1.0, "duration": 0.15}] + AIR_EXITS[2:] + [
         {"to": "Fall", "conditions": ["Fall"], "duration": 0.15},
-        {"to": "Jump", "conditions": ["Jump"], "duration": 0.08},
+        {"to": "Jump", "conditions": ["Jump"], "duration": 0.15},
         {"to": "LeanRight", "conditions": ["Right"], "duration": 0.08}]),
     ("LeanRight", {}, [{"to": "Run", "exitTime": 1.0, "duration": 0.15}] + AIR_EXITS[2:] + [
         {"to": "Fall", "conditions": ["Fall"], "duration": 0.15},
-        {"to": "Jump", "conditions": ["Jump"], "duration": 0.08},
+        {"to": "Jump", "conditions": ["Jump"], "duration": 0.15},
         {"to": "LeanLeft", "conditions": ["Left"], "duration": 0.08}]),
     ("Jump", {}, [{"to": "Fall", "conditions": ["Fall"], "duration": 0.25}] + AIR_EXITS),
     ("JumpStar", {}, [{"to": "Fall", "conditions": ["Fall"], "duration": 0.25}] + AIR_EXITS),
     ("Fall", {}, AIR_EXITS),
     ("Slide", {}, [{"to": "Run", "conditions": ["!IsSliding"], "duration": 0.15},
-                   {"to": "Jump", "conditions": ["Jump"], "duration": 0.08},
+                   {"to": "Jump", "conditions": ["Jump"], "duration": 0.15},
                    {"to": "Dead", "conditions": ["Die"], "duration": 0.1}]),
     ("Fly", {}, [{"to": "Fall", "conditions": ["Fall"], "duration": 0.2},
                  {"to": "Run", "conditions": ["!IsFlying", "!IsMidAir"], "duration": 0.15},
