@@ -30,9 +30,8 @@ SCENES = {
     "run_burrowbypark": ({"player_prefs_purchased_burrowby_park": 1},
                          ["--autoplay", "--seed", "3", "--world", "BurrowbyPark"], 420),
     "night_party": ({"player_prefs_challenge_rank": 40}, ["--autoplay", "--seed", "3"], 420),
-    "flight": ({}, ["--autoplay", "--skill", "best", "--seed", "5"], 1700),
     "crash": ({}, ["--autoplay", "--skill", "weak", "--seed", "2"], 2000),
-    "end_screen": ({}, ["--autoplay", "--skill", "weak", "--seed", "2"], 2600),
+    "end_screen": ({}, ["--autoplay", "--skill", "weak", "--seed", "2"], 2240),
 }
 SHEET_SIZE = "150x195"
 

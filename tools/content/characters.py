@@ -17,6 +17,8 @@ so that a cross-fade between any two states moves each joint smoothly (no pops).
 """
 import json
 
+import world_art
+
 MODEL_CONTROLLER = "CarouselCharacter"
 CONTROLLER_PATH = f"animations/{MODEL_CONTROLLER}.controller.json"
 
@@ -41,13 +43,8 @@ LOOKS = {
 }
 
 
-def part(name, mesh, position, scale, colour, rotation=None):
-    node = {"name": name, "position": position}
-    if rotation:
-        node["rotation"] = rotation
-    node["scale"] = scale
-    node["components"] = [{"type": "MeshRenderer", "mesh": mesh, "color": colour}]
-    return node
+def part(name, shape, position, scale, colour, rotation=None):
+    return world_art.mesh(name, position, scale, colour, shape, rotation)
 
 
 def joint(name, position, children):
