@@ -3,6 +3,7 @@
 
 #include "challenges/ChallengeContentRules.h"
 #include "game_flow/DefinitionContentRules.h"
+#include "challenges/ChallengeManager.h"
 #include "game_flow/GameFlow.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
@@ -65,6 +66,17 @@ bool LoadFirstScene() {
     return true;
 }
 
+// --world: once the game scene has started (its listeners are in place), turn to that world.
+void ApplyStartWorld(const engine::LaunchOptions& options) {
+    if (!options.world) return;
+    ChallengeManager* challenges = ChallengeManager::Instance();
+    if (challenges == nullptr) {
+        engine::Log::Warning("--world {}: the game has no ChallengeManager, so the world stays as it is", *options.world);
+        return;
+    }
+    challenges->SetWorld(*options.world == "BurrowbyPark" ? ChallengeWorld::BurrowbyPark : ChallengeWorld::Glimmerton);
+}
+
 using Clock = std::chrono::steady_clock;
 
 // A frame longer than this (a breakpoint, a dragged window) counts as this long.
@@ -85,6 +97,7 @@ int RunWindow(engine::Platform& platform, const engine::LaunchOptions& options, 
         const float real = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameDelta);
         last = now;
         platform.StepWindow(capture ? platform.config().frameDelta : real);
+        if (i == 0) ApplyStartWorld(options);
         ++drawn;
         if (capture && i == frames - 1) ok = platform.SaveScreenshot(*options.screenshot);
         platform.Present();
@@ -136,6 +149,7 @@ int RunHeadlessRuns(engine::Platform& platform, const engine::LaunchOptions& opt
     for (int i = 0; (frames < 0 || i < frames) && !platform.quitRequested(); ++i) {
         if (runsDecide && reporter.FinishedRuns() >= *options.runs) break;
         platform.Step();
+        if (i == 0) ApplyStartWorld(options);
         idleSeconds = reporter.InRun() ? 0.0 : idleSeconds + frameDelta;
         if (idleSeconds > kBetweenRunsCapSeconds) {
             engine::Log::Error("no run started within {:.0f} s of game time after run {}; the game scene cannot "

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the progression content of Lanes: both worlds' challenge ladders, the characters, their
-primitive models and their roster, and the challenge icon sprites.
+models (through characters.py) and their roster, and the challenge icon sprites.
 
     python3 tools/content/make_progression.py            # rewrite the files under assets/
     python3 tools/content/make_progression.py --check    # exit 1 when a file differs from its recipe
@@ -13,6 +13,8 @@ import json
 import random
 import sys
 from pathlib import Path
+
+import characters
 
 ROOT = Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
@@ -107,25 +109,6 @@ CHARACTERS = [
 ]
 DEFAULT_CHARACTER = "pip"
 
-# Each character's model, built from primitives at the runner's size (about 1.6 units tall, facing +z):
-# body colour, head colour, and a hat ("Cone" a tall cylinder, "Cap" a flat one, "Ears" two spheres, or None).
-LOOKS = {
-    "Pip": ("#f0c040", "#ffe0b0", None),
-    "Juniper": ("#4caf7a", "#f5d0b0", "Cap"),
-    "Bramble": ("#8d5a3b", "#d9a27a", "Ears"),
-    "Saffron": ("#ff8c2e", "#ffd8b8", "Cone"),
-    "Ottoline": ("#7b5cd6", "#f0c8a8", "Cap"),
-    "Zephyr": ("#3ab0e8", "#e8f4ff", "Cone"),
-}
-# Characters that bring their own pickup magnet: (radius, aura colour material). The magnet starts
-# switched off so that carousel and dancer copies pull nothing; the runner switches it on.
-MAGNETS = {
-    "Juniper": (3.0, "MagnetAuraGreen"),
-    "Ottoline": (3.6, "MagnetAuraViolet"),
-}
-PICKUP_LAYER_MASK = 1 << 10
-# Every model plays this state machine (the carousel's and the runner's parameters).
-MODEL_CONTROLLER = "CarouselCharacter"
 BURROWBY_PARK_COIN_COST = 5000
 
 # Sprite names the challenge records show (one per attribute; several attributes share the candy).
@@ -288,54 +271,6 @@ def check_ladders(ladders):
         print("no ladder asks for (too rare in every world's runs):", ", ".join(sorted(missing)), file=sys.stderr)
 
 
-def part(name, mesh, position, scale, colour):
-    return {"name": name, "position": position, "scale": scale,
-            "components": [{"type": "MeshRenderer", "mesh": mesh, "color": colour}]}
-
-
-def hat(kind, colour):
-    if kind == "Cone":
-        return [part("Hat", "Cylinder", [0, 0.42, 0], [0.3, 0.22, 0.3], colour)]
-    if kind == "Cap":
-        return [part("Hat", "Cylinder", [0, 0.24, 0.04], [0.56, 0.05, 0.6], colour)]
-    if kind == "Ears":
-        return [part("EarLeft", "Sphere", [-0.2, 0.26, 0], [0.16, 0.2, 0.1], colour),
-                part("EarRight", "Sphere", [0.2, 0.26, 0], [0.16, 0.2, 0.1], colour)]
-    return []
-
-
-def model(name):
-    """A character model: the animated parts under "Rig", the spine (where the shadow hangs) beside it."""
-    body, skin, kind = LOOKS[name]
-    head = part("Head", "Sphere", [0, 1.38, 0], [0.5, 0.5, 0.5], skin)
-    head["children"] = [part("EyeLeft", "Sphere", [-0.18, 0.06, 0.44], [0.16, 0.16, 0.08], "#202020"),
-                        part("EyeRight", "Sphere", [0.18, 0.06, 0.44], [0.16, 0.16, 0.08], "#202020")]
-    head["children"] += hat(kind, body)
-    rig = {"name": "Rig", "children": [
-        part("Body", "Capsule", [0, 0.72, 0], [0.6, 0.5, 0.5], body),
-        head,
-        part("FootLeft", "Box", [-0.15, 0.08, 0.04], [0.18, 0.16, 0.3], "#303030"),
-        part("FootRight", "Box", [0.15, 0.08, 0.04], [0.18, 0.16, 0.3], "#303030"),
-    ]}
-    children = [rig, {"name": "Spine01", "position": [0, 0.9, 0]}]
-    if name in MAGNETS:
-        children.append(magnet(*MAGNETS[name]))
-    return {"name": name, "components": [{"type": "Animator", "controller": MODEL_CONTROLLER}],
-            "children": children}
-
-
-def magnet(radius, material):
-    """A pickup magnet at the runner's waist with a ring of light on the ground that fades in and out."""
-    aura = {"name": "Aura", "position": [0, -0.78, 0], "scale": [radius * 0.9, 0.02, radius * 0.9],
-            "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": material, "enabled": False,
-                            "castShadows": False},
-                           {"type": "FixedRotation"}]}
-    return {"name": "Magnet", "position": [0, 0.8, 0],
-            "components": [{"type": "CollectableMagnet", "enabled": False, "radius": radius, "strength": 1.5e9,
-                            "maxPullSpeed": 0.35, "layer": PICKUP_LAYER_MASK, "mesh": "Magnet/Aura"}],
-            "children": [aura]}
-
-
 def dump(data):
     return json.dumps(data, indent=2, ensure_ascii=False) + "\n"
 
@@ -363,7 +298,7 @@ def files():
             "minChallengeLevel": level,
         })
         out[f"sprites/CharacterIcon_{name}.json"] = dump({"size": [256, 256]})
-        out[f"prefabs/characters/{name}.json"] = dump(model(name))
+    out.update(characters.files())
     out["data/CharacterRoster.json"] = dump({
         "characters": [f"Character_{name}" for _, name, _, _ in CHARACTERS],
         "defaultCharacterIdentifier": DEFAULT_CHARACTER,

@@ -10,8 +10,10 @@ z_sky, z_b, hs = 200.0, 190.0, 0.5
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "prefabs", "scenery")
 blocks=[(-150,40,55),(-105,30,80),(-70,36,48),(-38,26,95),(-8,34,62),(24,28,110),(55,40,70),(92,32,88),(128,44,58),(165,36,76)]
 def write(fname,sky,bld,lit):
-    kids=[{"name":"Sky","position":[0,60,z_sky],"scale":[800,300,2],
-           "components":[{"type":"MeshRenderer","mesh":"Box","material":sky,"castShadows":False,"receiveShadows":False}]}]
+    # The sky is a sphere round the whole scene (inside the cameras' far plane of 300), so every
+    # view, the menu's looking back included, has the gradient behind it.
+    kids=[{"name":"Sky","position":[0,0,20],"scale":[540,540,540],
+           "components":[{"type":"MeshRenderer","mesh":"Sphere","material":sky,"castShadows":False,"receiveShadows":False}]}]
     for i,(x,w,h) in enumerate(blocks):
         h=h*hs
         b={"name":f"Block{i:02d}","position":[x,h/2-10,z_b],"scale":[w,h,6],

@@ -22,6 +22,8 @@ import json
 import sys
 from pathlib import Path
 
+import world_art
+
 ROOT = Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "assets"
 LENGTH = 72
@@ -155,11 +157,7 @@ def vehicle(name, lane, z, length, top, color, trigger, moving=False, speed_fact
         node("Deck", [0, 0, 0], layer="Platform", components=[box([0, top - 0.5, length / 2], [1.6, 1.0, length])]),
         node("OnTop", [0, 0, 0], components=[box([0, top + 0.6, length / 2], [1.4, 1.0, max(1.0, length - 1)]),
                                             challenge(trigger)]),
-        mesh("Hull", [0, top / 2, length / 2], [1.7, top, length], color),
-        mesh("Bumper", [0, 0.25, -0.02], [1.8, 0.3, 0.1], "#202020"),
-    ]
-    if cab:
-        body.append(mesh("Window", [0, top * 0.75, 0.01], [1.4, top * 0.3, 0.05], "#a0d8ff"))
+    ] + world_art.vehicle_body(top, length, color, cab)
     if moving:
         # Another playable character at the wheel, facing the runner; it flinches when the vehicle is hit.
         body.append(node("Driver", [0, round(top * 0.35, 2), 0.9], rotation=[0, 180, 0], scale=[0.55, 0.55, 0.55],
@@ -400,8 +398,7 @@ def segment(world, name, pieces, road=None, scenery=True):
     palette = WORLDS[world]
     children = [
         node("Ground", [0, 0, 0], layer="Platform", components=[box([0, -0.5, LENGTH / 2], [7.0, 1.0, LENGTH])],
-             children=[mesh("Road", [0, 0, LENGTH / 2], [6, 1, LENGTH], road or palette["road"], "Plane"),
-                       mesh("Verge", [0, -0.02, LENGTH / 2], [16, 1, LENGTH], palette["ground"], "Plane")]),
+             children=world_art.ground(world, road or palette["road"], palette["ground"])),
     ]
     children += [lamp(world, "L", 18), lamp(world, "R", 54)]
     segment_component = {"type": "Segment", "length": LENGTH}
@@ -627,30 +624,7 @@ def tutorial_segments(world):
 # --- scenery, trails, zones -------------------------------------------------------------------
 
 def scenery():
-    def piece(name, parts):
-        return {"name": name, "children": parts}
-    return {
-        "TownHouses": piece("TownHouses", [mesh("HouseA", [0, 3, -20], [5, 6, 9], "#b86a50"),
-                                           mesh("HouseB", [1, 4, -6], [6, 8, 9], "#d0c0a0"),
-                                           mesh("HouseC", [0, 2.5, 10], [5, 5, 10], "#8090b0"),
-                                           mesh("HouseD", [1, 3.5, 25], [6, 7, 9], "#c08060")]),
-        "ShopFronts": piece("ShopFronts", [mesh("Shop", [0, 2, -15], [4, 4, 20], "#e0d0b0"),
-                                           mesh("Awning", [-2.2, 3, -15], [0.6, 0.2, 18], "#d04040"),
-                                           mesh("Shop2", [0, 2.5, 15], [4, 5, 20], "#a0b8c8")]),
-        "TownHousesLit": piece("TownHousesLit", [mesh("HouseA", [0, 3, -20], [5, 6, 9], "#603848"),
-                                                 mesh("Lights", [-2.6, 5.5, 0], [0.2, 0.2, 60], "#ffe060"),
-                                                 mesh("HouseB", [1, 4, 5], [6, 8, 20], "#403050")]),
-        "Hedge": {"name": "Hedge", "scale": [1, 1.5, 20],
-                  "components": [{"type": "MeshRenderer", "mesh": "Box", "color": "#3c8a3c"}]},
-        "ParkTrees": piece("ParkTrees", [mesh("Trunk", [0, 1.5, -12], [0.5, 3, 0.5], "#6a4a2a", "Cylinder"),
-                                         mesh("Crown", [0, 4, -12], [3.5, 3.5, 3.5], "#3a8a3a", "Sphere"),
-                                         mesh("Trunk2", [1, 1.5, 14], [0.5, 3, 0.5], "#6a4a2a", "Cylinder"),
-                                         mesh("Crown2", [1, 4.5, 14], [4, 4, 4], "#4a9a40", "Sphere")]),
-        "PartyTents": piece("PartyTents", [mesh("Tent", [0, 1.5, -10], [5, 3, 6], "#f060a0"),
-                                           mesh("Roof", [0, 3.5, -10], [5, 1.5, 6], "#ffffff", "Capsule"),
-                                           mesh("Tent2", [0.5, 1.5, 16], [5, 3, 6], "#60a0f0"),
-                                           mesh("Lights", [-2.6, 4, 0], [0.2, 0.2, 60], "#ffe060")]),
-    }
+    return world_art.scenery()
 
 
 def both_sides(piece):

@@ -33,6 +33,7 @@ std::string Usage() {
            "  --data-dir DIR         where the save lives (default: the platform's preference folder)\n"
            "  --assets DIR           where the game's assets are (default: found next to the binary)\n"
            "  --skill NAME           the pilot's strength: best, good, fair (default) or weak\n"
+           "  --world NAME           open in Glimmerton (default) or BurrowbyPark\n"
            "  --report json          one JSON object a line per finished run on standard output\n"
            "  --screenshot FILE      write a PNG of the last frame (with --frames N) and exit\n"
            "  --size WxH             window size in pixels, each side at most 4096 (default 540x960)\n"
@@ -97,6 +98,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--skill takes best, good, fair or weak");
             }
             o.skill = v;
+        } else if (a == "--world") {
+            if (!value(v) || (v != "Glimmerton" && v != "BurrowbyPark")) {
+                return fail("--world takes Glimmerton or BurrowbyPark");
+            }
+            o.world = v;
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height)) {
                 return fail(fmt::format("--size needs WIDTHxHEIGHT, each 1 to {}, as 540x960", kMaxWindowSide));

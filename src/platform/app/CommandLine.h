@@ -27,6 +27,8 @@ struct LaunchOptions {
     std::optional<std::string> screenshot;
     // The pilot's strength with --autoplay: best, good, fair (the default) or weak.
     std::string skill = "fair";
+    // The world to open in (Glimmerton or BurrowbyPark); the game's own choice when absent.
+    std::optional<std::string> world;
     bool reportJson = false;
     int width = 540;
     int height = 960;

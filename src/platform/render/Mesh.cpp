@@ -45,12 +45,21 @@ Mesh Mesh::Generate(PrimitiveType type) {
         case PrimitiveType::Quad:
             build.Quad();
             break;
+        case PrimitiveType::Cone:
+            build.Cone(kRoundSegments);
+            break;
+        case PrimitiveType::Dome:
+            build.Dome(kRoundSegments, kSphereRings / 2);
+            break;
+        case PrimitiveType::Torus:
+            build.Torus(kRoundSegments, kRoundSegments / 2);
+            break;
     }
     return mesh;
 }
 
 const std::shared_ptr<const Mesh>& Mesh::Primitive(PrimitiveType type) {
-    static std::array<std::shared_ptr<const Mesh>, 6> cache;
+    static std::array<std::shared_ptr<const Mesh>, kPrimitiveTypeCount> cache;
     auto& slot = cache[static_cast<size_t>(type)];
     if (!slot) slot = std::make_shared<const Mesh>(Generate(type));
     return slot;

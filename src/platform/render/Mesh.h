@@ -14,7 +14,10 @@ namespace engine {
 
 // Sizes match the usual engine primitives: Box 1×1×1, Sphere 1 across, Cylinder and Capsule
 // 2 high and 1 across (axis y), Plane 10×10 in x/z facing +y, Quad 1×1 in x/y facing −z.
-enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+// Shaping parts for models: Cone 2 high and 1 across (apex at y = 1, like the Cylinder), Dome the
+// upper half of the Sphere (flat side at y = 0), Torus 1 across with a tube 0.2 thick, about y.
+enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad, Cone, Dome, Torus };
+inline constexpr int kPrimitiveTypeCount = 9;
 
 struct Bounds {
     Vector3 min{0, 0, 0};
@@ -49,4 +52,6 @@ public:
 
 LANES_ENUM_NAMES(engine::PrimitiveType, {"Box", engine::PrimitiveType::Box}, {"Sphere", engine::PrimitiveType::Sphere},
                  {"Cylinder", engine::PrimitiveType::Cylinder}, {"Capsule", engine::PrimitiveType::Capsule},
-                 {"Plane", engine::PrimitiveType::Plane}, {"Quad", engine::PrimitiveType::Quad});
+                 {"Plane", engine::PrimitiveType::Plane}, {"Quad", engine::PrimitiveType::Quad},
+                 {"Cone", engine::PrimitiveType::Cone}, {"Dome", engine::PrimitiveType::Dome},
+                 {"Torus", engine::PrimitiveType::Torus});

@@ -7,7 +7,8 @@ using namespace engine;
 TEST(CommandLineTest, UnderstandsEveryFlag) {
     const ParseResult r = ParseCommandLine({"--headless", "--autoplay", "--seed", "42", "--runs", "3", "--frames",
                                             "100", "--data-dir", "/tmp/x", "--report", "json", "--size", "720x1280",
-                                            "--screenshot", "a.png", "--validate-content", "--skill", "weak", "--fps"});
+                                            "--screenshot", "a.png", "--validate-content", "--skill", "weak", "--fps",
+                                            "--world", "BurrowbyPark"});
     ASSERT_TRUE(r.ok()) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -23,6 +24,7 @@ TEST(CommandLineTest, UnderstandsEveryFlag) {
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.skill, "weak");
+    EXPECT_EQ(o.world, "BurrowbyPark");
 }
 
 TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
@@ -31,6 +33,7 @@ TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
         {"--runs", "0"},     {"--frames", "1e3"}, {"--report", "xml"},    {"--size", "540"},
         {"--size", "0x960"}, {"--data-dir"},      {"--frames", "--headless"}, {"headless"},
         {"--skill", "godlike"}, {"--size", "16384x16384"}, {"--size", "4097x960"}, {"--size", "540x4097"},
+        {"--world", "Atlantis"}, {"--world"},
     };
     for (const auto& args : bad) {
         const ParseResult r = ParseCommandLine(args);
@@ -52,6 +55,7 @@ TEST(CommandLineTest, DefaultsArePortraitWindowed) {
     EXPECT_EQ(r.options.width, 540);
     EXPECT_EQ(r.options.height, 960);
     EXPECT_FALSE(r.options.frames.has_value());
+    EXPECT_FALSE(r.options.world.has_value());
 }
 
 TEST(SessionSeed, ReplayableRunsStartFromZeroOrTheirSeedAndAPlayersWindowFromEntropy) {

@@ -23,7 +23,17 @@ const PrimitiveCase kPrimitives[] = {
     {PrimitiveType::Capsule, 450, 768, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
     {PrimitiveType::Plane, 121, 200, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
     {PrimitiveType::Quad, 4, 2, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
+    {PrimitiveType::Cone, 75, 48, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+    {PrimitiveType::Dome, 250, 384, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+    {PrimitiveType::Torus, 325, 576, {-0.5f, -0.1f, -0.5f}, {0.5f, 0.1f, 0.5f}},
 };
+
+// The point a surface bulges away from: the origin, or for the torus the middle of its tube.
+Vector3 Core(PrimitiveType type, const Vector3& p) {
+    if (type != PrimitiveType::Torus) return Vector3(0.0f);
+    const Vector3 flat(p.x, 0.0f, p.z);
+    return glm::length(flat) > 0.0f ? glm::normalize(flat) * 0.4f : flat;
+}
 
 void ExpectNear(const Vector3& a, const Vector3& b, const char* what) {
     EXPECT_NEAR(a.x, b.x, 1e-5f) << what;
@@ -46,7 +56,7 @@ TEST(MeshTest, PrimitivesHaveTheirSizeAndCounts) {
     }
 }
 
-// Every shape is centred on the origin, so outward normals never point back towards it, and each
+// Every shape bulges from its core (the origin, the torus's tube), so outward normals never point back towards it, and each
 // triangle winds so that cross(b − a, c − a) agrees with its vertices' normals.
 TEST(MeshTest, NormalsPointOutwardAndTrianglesWindToThem) {
     for (const auto& c : kPrimitives) {
@@ -54,7 +64,8 @@ TEST(MeshTest, NormalsPointOutwardAndTrianglesWindToThem) {
         const Mesh mesh = Mesh::Generate(c.type);
         for (size_t i = 0; i < mesh.positions.size(); ++i) {
             ASSERT_NEAR(glm::length(mesh.normals[i]), 1.0f, 1e-4f) << "vertex " << i;
-            ASSERT_GE(glm::dot(mesh.normals[i], mesh.positions[i]), -1e-5f) << "vertex " << i;
+            ASSERT_GE(glm::dot(mesh.normals[i], mesh.positions[i] - Core(c.type, mesh.positions[i])), -1e-5f)
+                << "vertex " << i;
         }
         for (size_t t = 0; t < mesh.indices.size(); t += 3) {
             const auto a = mesh.indices[t], b = mesh.indices[t + 1], c2 = mesh.indices[t + 2];

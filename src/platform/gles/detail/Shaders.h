@@ -13,6 +13,9 @@ constexpr int kAttrLights = 8;
 constexpr int kAttrUvRect = 9;
 constexpr int kMaxPointLights = 8;
 constexpr unsigned kDirectionalBit = 1u << 8;
+// Shading hints in the instance's light mask: a strong rim (characters), soft box edges.
+constexpr unsigned kRimBit = 1u << 9;
+constexpr unsigned kEdgeBit = 1u << 10;
 
 // World bend from "_QOffset": with d the distance ahead of the camera in view space,
 //   view.x += _QOffset.x × (d / 100)²,  view.y += _QOffset.y × (d / 100)²
@@ -31,18 +34,23 @@ layout(location = 9) in vec4 iUvRect;  // uv at the mesh's uv (0, 0) and at (1, 
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uQOffset;
+uniform int uMode;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out float vDepth;
+out vec3 vBoxEdge;
 flat out uint vLights;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    // How far this point of a unit box is from each pair of faces, in world units.
+    vBoxEdge = (0.5 - abs(aPosition)) * vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 view = uView * world;
     float d = max(-view.z, 0.0) * 0.01;
-    view.xy += uQOffset.xy * (d * d);
+    // The sky surrounds the camera: it is not bent with the ground.
+    if (uMode != 4) view.xy += uQOffset.xy * (d * d);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = mix(iUvRect.xy, iUvRect.zw, aUv);
@@ -61,10 +69,12 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in float vDepth;
+in vec3 vBoxEdge;
 flat in uint vLights;
-uniform int uMode;  // 0 lit, 1 unlit, 2 soft disc, 3 unlit sprite picture
+uniform int uMode;  // 0 lit, 1 unlit, 2 soft disc, 3 unlit sprite picture, 4 sky gradient
 uniform sampler2D uSprite;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform int uPointCount;
@@ -73,6 +83,14 @@ uniform vec3 uPointColor[8];
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
 out vec4 oColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), f.x),
+               f.y);
+}
 void main() {
     vec4 c = vColor;
     if (uMode == 3) {
@@ -83,10 +101,29 @@ void main() {
     } else if (uMode == 2) {
         float r = length(vUv - vec2(0.5)) * 2.0;
         c.a *= 1.0 - smoothstep(0.5, 1.0, r);
+    } else if (uMode == 4) {
+        // Sky: the fog colour at the horizon up to the material's colour overhead, stars at night.
+        float up = smoothstep(-5.0, 90.0, vWorld.y);
+        vec3 sky = mix(uFogColor, c.rgb, up);
+        float dark = 1.0 - smoothstep(0.08, 0.25, dot(c.rgb, vec3(0.3, 0.5, 0.2)));
+        vec2 cell = floor(vWorld.xy * 0.6);
+        float star = step(0.985, Hash(cell)) * dark * up;
+        oColor = vec4(sky + vec3(star), c.a);
+        return;
     } else if (uMode == 0) {
         vec3 n = normalize(vNormal);
-        vec3 light = uAmbient;
-        if ((vLights & 256u) != 0u) light += uLightColor * max(dot(n, -uLightDirection), 0.0);
+        vec3 v = normalize(uEye - vWorld);
+        // Hemisphere ambient: sky-lit from above, a warm bounce from the ground below.
+        vec3 skyAmbient = uAmbient * 1.05;
+        vec3 groundAmbient = uAmbient * vec3(0.55, 0.5, 0.45);
+        vec3 light = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
+        vec3 spec = vec3(0.0);
+        if ((vLights & 256u) != 0u) {
+            float wrap = max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
+            light += uLightColor * wrap;
+            vec3 h = normalize(v - uLightDirection);
+            spec = uLightColor * pow(max(dot(n, h), 0.0), 32.0) * 0.18;
+        }
         for (int i = 0; i < uPointCount; ++i) {
             if (((vLights >> uint(i)) & 1u) == 0u) continue;
             vec3 toLight = uPointPosition[i].xyz - vWorld;
@@ -94,7 +131,19 @@ void main() {
             float fall = clamp(1.0 - dist / max(uPointPosition[i].w, 0.0001), 0.0, 1.0);
             light += uPointColor[i] * fall * fall * max(dot(n, toLight / max(dist, 0.0001)), 0.0);
         }
-        c.rgb *= light;
+        // Surface detail: a soft darkening into box edges, a faint mottle, shade at the foot of walls.
+        float detail = 1.0;
+        if ((vLights & 1024u) != 0u) {
+            // On a face one of the three distances is zero; the middle one is the way to the edge.
+            vec3 b = vBoxEdge;
+            float edge = b.x + b.y + b.z - min(b.x, min(b.y, b.z)) - max(b.x, max(b.y, b.z));
+            detail *= mix(0.78, 1.0, smoothstep(0.0, 0.09, edge));
+        }
+        detail *= 0.95 + 0.08 * Noise(vWorld.xz * 0.7 + vWorld.y * 0.3);
+        detail *= mix(0.72, 1.0, smoothstep(0.0, 0.7, vWorld.y + 0.05) + step(0.8, n.y));
+        float rimStrength = (vLights & 512u) != 0u ? 0.55 : 0.12;
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * rimStrength;
+        c.rgb = c.rgb * light * detail + spec + (uLightColor + skyAmbient) * rim;
     }
     if (uFog.z > 0.5) {
         float f = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);

@@ -1,6 +1,7 @@
 #include "platform/gles/detail/WorldPass.h"
 
 #include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
 #include "platform/object/Transform.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/BlobShadow.h"
@@ -52,6 +53,7 @@ WorldPass::~WorldPass() {
 
 bool WorldPass::Init() {
     shadowMesh_ = MakeShadowMesh();
+    boxMesh_ = Mesh::Primitive(PrimitiveType::Box);
     return CreateGpuObjects();
 }
 
@@ -82,6 +84,7 @@ bool WorldPass::CreateGpuObjects() {
     uFog_ = program_.Uniform("uFog");
     uFogColor_ = program_.Uniform("uFogColor");
     uSprite_ = program_.Uniform("uSprite");
+    uEye_ = program_.Uniform("uEye");
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
@@ -163,9 +166,16 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         Color color = material.color();
         color.a = MaterialAlpha(material);
         if (color.a <= 0.0f) continue;
-        const int mode = material.shader() == "Unlit" ? kUnlit : kLit;
-        const int queue = material.transparent() || color.a < 1.0f ? 2 : 0;
+        const std::string& shader = material.shader();
+        const int mode = shader == "Unlit" ? kUnlit : shader == "Sky" ? kSky : kLit;
+        // NOTE: the sky is seen from inside, so it goes with the see-through pieces (no culling),
+        // after every opaque piece, and only fills what they left empty.
+        const int queue = mode == kSky || material.transparent() || color.a < 1.0f ? 2 : 0;
         Add(meshes_.Get(r->mesh()), mode, queue, model, color, layer, eye);
+        if (mode == kLit && !items_.empty()) {
+            if (layer == runnerLayer_) items_.back().instance.lights |= kRimBit;
+            if (r->mesh() == boxMesh_) items_.back().instance.lights |= kEdgeBit;
+        }
     }
 }
 
@@ -338,6 +348,9 @@ int WorldPass::Draw(const Camera& camera, float aspect) {
     const Matrix4 projection = camera.ProjectionMatrix(aspect);
     glUniformMatrix4fv(uView_, 1, GL_FALSE, glm::value_ptr(view));
     glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+    const Vector3 eye = camera.transform().position();
+    glUniform3f(uEye_, eye.x, eye.y, eye.z);
+    runnerLayer_ = LayerMask::NameToLayer("Runner");
     const Vector4 bend = Shader::GetGlobalVector("_QOffset");
     glUniform4fv(uQOffset_, 1, glm::value_ptr(bend));
     const Color& ambient = RenderSettings::ambientLight();

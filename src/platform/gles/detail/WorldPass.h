@@ -39,7 +39,7 @@ public:
     MeshCache& meshes() { return meshes_; }
 
 private:
-    enum Mode : int { kLit = 0, kUnlit = 1, kDisc = 2, kSprite = 3 };
+    enum Mode : int { kLit = 0, kUnlit = 1, kDisc = 2, kSprite = 3, kSky = 4 };
     struct Instance {
         float model[16];
         float color[4];
@@ -72,6 +72,7 @@ private:
     GlesProgram program_;
     MeshCache meshes_;
     std::shared_ptr<const Mesh> shadowMesh_;
+    std::shared_ptr<const Mesh> boxMesh_;
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
@@ -82,7 +83,8 @@ private:
 
     GLint uView_ = -1, uProjection_ = -1, uQOffset_ = -1, uMode_ = -1, uAmbient_ = -1;
     GLint uLightDirection_ = -1, uLightColor_ = -1, uPointCount_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
-    GLint uFog_ = -1, uFogColor_ = -1, uSprite_ = -1;
+    GLint uFog_ = -1, uFogColor_ = -1, uSprite_ = -1, uEye_ = -1;
+    int runnerLayer_ = -1;
 };
 
 }  // namespace engine::detail

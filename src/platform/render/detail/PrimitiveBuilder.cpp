@@ -142,4 +142,36 @@ void PrimitiveBuilder::Cylinder(int segments) {
     Disc(-1.0f, 0.5f, segments, false);
 }
 
+void PrimitiveBuilder::Cone(int segments) {
+    // The side's normal leans up by the slope: radius 0.5 over a height of 2.
+    const Vector2 slope = glm::normalize(Vector2(2.0f, 0.5f));
+    const ProfilePoint side[] = {{0.5f, -1.0f, slope, 0.0f}, {0.0f, 1.0f, slope, 1.0f}};
+    Revolve(side, 2, segments);
+    Disc(-1.0f, 0.5f, segments, false);
+}
+
+void PrimitiveBuilder::Dome(int segments, int rings) {
+    std::vector<ProfilePoint> profile;
+    profile.reserve(static_cast<size_t>(rings + 1));
+    for (int k = 0; k <= rings; ++k) {
+        const float t = 0.5f * kPi * static_cast<float>(k) / static_cast<float>(rings);
+        profile.push_back({k == rings ? 0.0f : 0.5f * std::cos(t), 0.5f * std::sin(t), {std::cos(t), std::sin(t)},
+                           static_cast<float>(k) / static_cast<float>(rings)});
+    }
+    Revolve(profile.data(), static_cast<int>(profile.size()), segments);
+    Disc(0.0f, 0.5f, segments, false);
+}
+
+void PrimitiveBuilder::Torus(int segments, int tubeSegments) {
+    // A circle of radius 0.1 about the ring of radius 0.4, revolved; the profile closes on itself.
+    std::vector<ProfilePoint> profile;
+    profile.reserve(static_cast<size_t>(tubeSegments + 1));
+    for (int k = 0; k <= tubeSegments; ++k) {
+        const float t = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(tubeSegments);
+        profile.push_back({0.4f - 0.1f * std::cos(t), -0.1f * std::sin(t), {-std::cos(t), -std::sin(t)},
+                           static_cast<float>(k) / static_cast<float>(tubeSegments)});
+    }
+    Revolve(profile.data(), static_cast<int>(profile.size()), segments);
+}
+
 }  // namespace engine::detail

@@ -15,6 +15,9 @@ public:
     void Capsule(int segments, int ringsPerCap);
     void Plane(int cells);
     void Quad();
+    void Cone(int segments);
+    void Dome(int segments, int rings);
+    void Torus(int segments, int tubeSegments);
 
 private:
     std::uint16_t Vertex(const Vector3& p, const Vector3& n, const Vector2& uv);
