@@ -1,4 +1,5 @@
 // The run camera rig and the world dressing as the game scene authors them.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "framework/Framework.h"
@@ -128,13 +129,15 @@ TEST_F(RunCameraSceneTest, StartGlideGoesRoundTheRunnerNotThroughIt) {
     }
     EXPECT_TRUE(cam->_isStarted) << "the glide never handed over to the follow";
     EXPECT_LE(frames * kFrame, 1.05f) << "a glide this long keeps the first metres of the run out of view";
-    // Whatever the first segment holds is at least a second of running away when the glide ends.
+    // Whatever the first segment holds in the runner's lane is at least a second of running away when the glide ends.
     std::vector<Blocker*> blockers;
     engine::GameObject::FindObjectsOfType(blockers);
     const float ahead = SegmentManager::Instance()->CurrentSpeed() * 1.0f;
     for (const Blocker* b : blockers) {
         const float dz = b->transform().position().z - runner->transform().position().z;
-        if (dz > -1.0f) {
+        // Only the runner's own lane asks for an answer; a piece beside it can be run past.
+        const float dx = std::abs(b->transform().position().x - runner->transform().position().x);
+        if (dz > -1.0f && dx < 1.0f) {
             EXPECT_GT(dz, ahead) << b->gameObject().name() << " is upon the runner as the run view starts";
         }
     }
