@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,14 +45,11 @@ void LoadBuildManifest() {
 #endif
 }
 
-// Where the save lives without --data-dir. The browser keeps one save in its storage; a headless
-// bot there leaves it alone and plays from a save in memory.
-std::optional<std::filesystem::path> DefaultSaveFolder(bool headless) {
+// Where the save lives without --data-dir; the browser keeps its one save in its own storage.
+std::filesystem::path DefaultSaveFolder() {
 #ifdef LANES_WEB
-    if (headless) return std::nullopt;
-    return std::filesystem::path("/save");
+    return "/save";
 #else
-    (void)headless;
     return engine::SqliteStore::DefaultFolder();
 #endif
 }
@@ -291,7 +287,7 @@ int Run(std::unique_ptr<Session> session) {
     config.height = options.height;
     config.seed = options.seed.value_or(0);
     if (options.assetDir) config.assetDir = *options.assetDir;
-    config.dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultSaveFolder(config.headless);
+    config.dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultSaveFolder();
 
     session->platform = std::make_unique<engine::Platform>(config);
     engine::Platform& platform = *session->platform;

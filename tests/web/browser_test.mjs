@@ -1,0 +1,151 @@
+// The browser tests: the web build served on 127.0.0.1 and played in headless Chromium.
+//   node browser_test.mjs --site build/web --case menu|touch|report|reload|pause [--native build/ci/lanes]
+//   [--shot menu.png]
+// Prints "N passed, M failed" and exits non-zero on a failure.
+
+import { Browser, decodePng, serve } from "./Browser.mjs";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith("--") ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
+const site = resolve(args.site || "build/web");
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+let passed = 0;
+let failed = 0;
+function check(ok, what) {
+  if (ok) ++passed;
+  else ++failed;
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+}
+
+// The menu is up once the Play button can be tapped.
+async function openMenu(browser, url) {
+  await browser.open(url);
+  await browser.waitFor(`window.Module && Module.lanesFirstFrameMs`, "the first frame", 30000);
+  return browser.waitFor(`(window.Module && Module.calledRun && JSON.parse(Module.ccall("lanes_probe", "string")).playButton) || null`,
+                         "the Play button", 30000);
+}
+
+// A point of the game's screen (device pixels, origin bottom-left) in the page's CSS pixels.
+async function toCss(browser, point) {
+  return browser.evaluate(`(() => { const c = document.getElementById("canvas"); const r = c.getBoundingClientRect();
+    const s = r.width / c.width; return [r.left + ${point.x} * s, r.top + (c.height - ${point.y}) * s]; })()`);
+}
+
+async function startRun(browser, url) {
+  const play = await openMenu(browser, url);
+  const [x, y] = await toCss(browser, play);
+  await browser.tap(x, y);
+  await browser.waitFor(`JSON.parse(Module.ccall("lanes_probe", "string")).status === "running"`, "the run to start", 10000);
+}
+
+const cases = {
+  async menu(browser, url) {
+    await openMenu(browser, url);
+    const firstFrameMs = await browser.evaluate("Module.lanesFirstFrameMs");
+    console.log(`first frame ${firstFrameMs.toFixed(0)} ms after navigation`);
+    await sleep(1000);
+    const png = await browser.screenshotPng();
+    if (args.shot) writeFileSync(args.shot, png);
+    const shot = decodePng(png);
+    check(shot.colourCount() > 20, "the menu is not a blank frame");
+    check(shot.brightShare(0, 0, 1, 0.1, 180) > 0.01, "the coins and best score are drawn in the top bar");
+    const sky = shot.mean(0.2, 0.15, 0.8, 0.3);
+    check(sky.b > sky.r, "the sky behind the carousel is blue");
+    const hidden = await browser.evaluate(`document.getElementById("overlay").classList.contains("hidden")`);
+    check(hidden, "the loading overlay is gone once the game draws");
+  },
+
+  async touch(browser, url) {
+    await startRun(browser, url);
+    const probe = () => browser.probe();
+    check((await probe()).status === "running", "a tap on Play starts a run");
+    await sleep(1500);
+    const [cx, cy] = await toCss(browser, { x: 270, y: 480 });
+    const swipes = [
+      ["right", 150, 0, (p) => p.lane === "right", "a swipe right moves the runner to the right lane"],
+      ["left", -150, 0, (p) => p.lane === "middle", "a swipe left moves it back to the middle"],
+      ["up", 0, -150, (p) => p.motion === "jumping", "a swipe up makes it jump"],
+    ];
+    for (const [, dx, dy, done, what] of swipes) {
+      await browser.swipe(cx, cy, dx, dy);
+      let ok = false;
+      for (let i = 0; i < 20 && !ok; ++i) { ok = done(await probe()); if (!ok) await sleep(50); }
+      check(ok, what);
+      await sleep(900);
+    }
+    await browser.swipe(cx, cy, 0, 150);
+    let slid = false;
+    for (let i = 0; i < 20 && !slid; ++i) { slid = (await probe()).motion === "sliding"; if (!slid) await sleep(50); }
+    check(slid, "a swipe down makes it slide");
+  },
+
+  async report(browser, url) {
+    const seed = args.seed || "1";
+    await browser.open(`${url}?autoplay&seed=${seed}&runs=1`);
+    await browser.waitFor(`window.Module && Module.lanesExitCode !== undefined`, "the pilot's run", 180000);
+    const line = browser.console.find((t) => t.startsWith("{\"score\""));
+    check(line !== undefined, "the pilot's run prints its report to the console");
+    if (!args.native) { check(false, "the desktop build to compare with (--native build/ci/lanes)"); return; }
+    const data = mkdtempSync(join(tmpdir(), "lanes-native-"));
+    const native = execFileSync(args.native, ["--headless", "--autoplay", "--seed", seed, "--runs", "1", "--report", "json", "--data-dir", data],
+                                { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+    rmSync(data, { recursive: true, force: true });
+    const expected = JSON.parse(native.split("\n").find((t) => t.startsWith("{")));
+    const got = line ? JSON.parse(line) : {};
+    for (const field of Object.keys(expected)) {
+      check(JSON.stringify(got[field]) === JSON.stringify(expected[field]),
+            `report field ${field}: browser ${JSON.stringify(got[field])}, desktop ${JSON.stringify(expected[field])}`);
+    }
+  },
+
+  async reload(browser, url) {
+    await browser.open(`${url}?autoplay&seed=2&runs=2`);
+    await browser.waitFor(`window.Module && Module.lanesExitCode !== undefined`, "the pilot's two runs", 240000);
+    await browser.waitFor(`Module.lanesSavesPersisted > 0`, "a save to reach IndexedDB", 10000);
+    const before = await browser.probe();
+    check(before.coins > 0 && before.topScore > 0, `the runs earned coins and a best score (${before.coins}, ${before.topScore})`);
+    await openMenu(browser, url);
+    const after = await browser.probe();
+    check(after.coins === before.coins, `a reload keeps the coins (${after.coins})`);
+    check(after.topScore === before.topScore, `a reload keeps the best score (${after.topScore})`);
+  },
+
+  async pause(browser, url) {
+    await startRun(browser, url);
+    await sleep(500);
+    const setHidden = (hidden) => browser.evaluate(`(() => {
+      Object.defineProperty(document, "hidden", { value: ${hidden}, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: "${hidden ? "hidden" : "visible"}", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange")); })()`);
+    await setHidden(true);
+    const hidden = await browser.probe();
+    check(hidden.status === "paused" && hidden.timeScale === 0, `hiding the page pauses the run (${hidden.status}, time scale ${hidden.timeScale})`);
+    await setHidden(false);
+    await sleep(500);
+    const shown = await browser.probe();
+    check(shown.status === "paused", "showing it again leaves the run paused for the player to resume");
+  },
+};
+
+const run = cases[args.case];
+if (!run) {
+  console.error(`unknown case '${args.case}'; one of ${Object.keys(cases).join(", ")}`);
+  process.exit(2);
+}
+const server = await serve(site);
+const browser = await Browser.launch();
+try {
+  await run(browser, server.url);
+} catch (error) {
+  check(false, `${args.case}: ${error.message}`);
+  console.log(browser.console.slice(-15).join("\n"));
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 && passed > 0 ? 0 : 1);
