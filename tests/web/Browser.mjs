@@ -156,13 +156,20 @@ export class Browser {
     await this.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y]) => ({ x, y, id: 0 })) });
   }
 
-  // A finger's stroke from (x, y) by (dx, dy) CSS pixels in `steps` moves ~16 ms apart.
-  async swipe(x, y, dx, dy, steps = 6) {
+  // Resolves after the page's next animation frame: the game has read what came before.
+  async nextFrame() {
+    await this.evaluate("new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)))");
+  }
+
+  // A finger's stroke from (x, y) by (dx, dy) CSS pixels, one move per frame of the game, so that
+  // the game sees it as a person's swipe however slowly the page draws.
+  async swipe(x, y, dx, dy, steps = 3) {
     await this.touch("touchStart", [[x, y]]);
     for (let i = 1; i <= steps; ++i) {
-      await new Promise((r) => setTimeout(r, 16));
+      await this.nextFrame();
       await this.touch("touchMove", [[x + (dx * i) / steps, y + (dy * i) / steps]]);
     }
+    await this.nextFrame();
     await this.touch("touchEnd", []);
   }
 
@@ -173,10 +180,18 @@ export class Browser {
   }
 
   async close() {
-    try { await Promise.race([this.raw("Browser.close"), new Promise((r) => setTimeout(r, 2000))]); } catch { /* gone */ }
-    this.child.kill("SIGKILL");
-    await this.exited;
-    rmSync(this.profile, { recursive: true, force: true });
+    // Browser.close lets Chromium end its helper processes; a kill is for one that hangs.
+    this.raw("Browser.close").catch(() => {});
+    const exited = await Promise.race([this.exited.then(() => true), new Promise((r) => setTimeout(() => r(false), 5000))]);
+    if (!exited) {
+      this.child.kill("SIGKILL");
+      await this.exited;
+    }
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (error) {
+      console.log(`note: the browser profile ${this.profile} is left behind (${error.code})`);
+    }
   }
 }
 

@@ -63,23 +63,29 @@ const cases = {
     await startRun(browser, url);
     const probe = () => browser.probe();
     check((await probe()).status === "running", "a tap on Play starts a run");
-    await sleep(1500);
-    const [cx, cy] = await toCss(browser, { x: 270, y: 480 });
-    const swipes = [
-      ["right", 150, 0, (p) => p.lane === "right", "a swipe right moves the runner to the right lane"],
-      ["left", -150, 0, (p) => p.lane === "middle", "a swipe left moves it back to the middle"],
-      ["up", 0, -150, (p) => p.motion === "jumping", "a swipe up makes it jump"],
+    await browser.waitFor(`JSON.parse(Module.ccall("lanes_probe", "string")).motion === "running"`, "the runner to run", 10000);
+    // Each stroke crosses most of the screen in one frame: a fast swipe even when the page draws
+    // slowly (the speed is measured over the frame's real time).
+    const [left, top] = await toCss(browser, { x: 0, y: 960 });
+    const at = (fx, fy) => [left + fx * 540, top + fy * 960];
+    const strokes = [
+      [at(0.1, 0.5), 430, 0, (p) => p.lane === "right", "a swipe right moves the runner to the right lane"],
+      [at(0.9, 0.5), -430, 0, (p) => p.lane === "middle", "a swipe left moves it back to the middle"],
+      [at(0.5, 0.85), 0, -670, (p) => p.motion === "jumping", "a swipe up makes it jump"],
     ];
-    for (const [, dx, dy, done, what] of swipes) {
-      await browser.swipe(cx, cy, dx, dy);
-      let ok = false;
-      for (let i = 0; i < 20 && !ok; ++i) { ok = done(await probe()); if (!ok) await sleep(50); }
-      check(ok, what);
-      await sleep(900);
+    const until = async (done) => {
+      for (const end = Date.now() + 10000; Date.now() < end; await sleep(50)) if (done(await probe())) return true;
+      return false;
+    };
+    for (const [[x, y], dx, dy, done, what] of strokes) {
+      // Watched from the stroke's start: on a slow page a jump can be over before the finger lifts.
+      const [seen] = await Promise.all([until(done), browser.swipe(x, y, dx, dy, 1)]);
+      check(seen, what);
+      // The move or the jump is over before the next stroke.
+      await browser.waitFor(`JSON.parse(Module.ccall("lanes_probe", "string")).motion === "running"`, "the runner to land", 10000);
     }
-    await browser.swipe(cx, cy, 0, 150);
-    let slid = false;
-    for (let i = 0; i < 20 && !slid; ++i) { slid = (await probe()).motion === "sliding"; if (!slid) await sleep(50); }
+    const [sx, sy] = at(0.5, 0.15);
+    const [slid] = await Promise.all([until((p) => p.motion === "sliding"), browser.swipe(sx, sy, 0, 670, 1)]);
     check(slid, "a swipe down makes it slide");
   },
 
