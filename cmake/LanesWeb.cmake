@@ -51,7 +51,8 @@ lanes_library(platform_render    platform/render    DEPS platform_object)
 lanes_library(platform_ui        platform/ui        DEPS platform_render platform_input)
 lanes_library(platform_headless  platform/headless  DEPS platform_object)
 lanes_library(platform_web       platform/web       DEPS platform_input platform_store)
-# stb_image, as emscripten ships it, decodes the PNGs.
+# stb_image, as emscripten ships it, decodes the PNGs; reading the file is the desktop's code.
+target_sources(platform_web PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/image/PngFile.cpp)
 target_include_directories(platform_web SYSTEM PRIVATE ${EMSCRIPTEN_ROOT_PATH}/third_party)
 # The renderer without FreeType: the browser reads the baked atlas.
 file(GLOB_RECURSE gles_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/gles/*.cpp)
@@ -61,19 +62,7 @@ target_link_libraries(platform_gles PUBLIC lanes_options platform_render platfor
 lanes_library(platform_app       platform/app       DEPS platform_scene platform_tween platform_physics
               platform_animation platform_particles platform_audio platform_input platform_render
               platform_ui platform_headless platform_web platform_gles platform_openal)
-add_library(platform INTERFACE)
-target_link_libraries(platform INTERFACE platform_app)
-
-lanes_library(lanes_framework framework DEPS platform_scene platform_store platform_audio platform_animation
-              platform_input platform_tween platform_ui platform_render)
-set(LANES_GAME_FOLDERS game_flow track runner pickups challenges profile screens util)
-set(game_sources)
-foreach(folder ${LANES_GAME_FOLDERS})
-  file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
-  list(APPEND game_sources ${folder_sources})
-endforeach()
-add_library(lanes_game STATIC ${game_sources})
-target_link_libraries(lanes_game PUBLIC lanes_framework platform_physics platform_particles)
+include(LanesGame)
 
 # The assets the game loads, packed into lanes.data and mounted at /assets; the test fixtures stay out.
 set(LANES_WEB_FONT ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.json)
