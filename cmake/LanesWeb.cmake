@@ -78,10 +78,14 @@ target_link_options(lanes PRIVATE
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/tests"
   "SHELL:--preload-file ${LANES_MANIFEST_OUT}@/build/BuildManifest.json")
 # The page and its script are ours (the post-link HTML step is not used).
+set(page_files)
 foreach(page index.html lanes-page.js)
-  add_custom_command(TARGET lanes POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LANES_WEB_SHELL}/${page} ${CMAKE_BINARY_DIR}/${page})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LANES_WEB_SHELL}/${page} ${CMAKE_BINARY_DIR}/${page}
+    DEPENDS ${LANES_WEB_SHELL}/${page})
+  list(APPEND page_files ${CMAKE_BINARY_DIR}/${page})
 endforeach()
+add_custom_target(web_page ALL DEPENDS ${page_files})
 
 # The browser tests: the build served on 127.0.0.1 and played in headless Chromium (tests/web).
 # The report test compares with the desktop build's pilot, so the ci build comes first.
@@ -89,10 +93,11 @@ option(LANES_WEB_TESTS "Add the browser tests" ON)
 if(LANES_WEB_TESTS)
   enable_testing()
   set(LANES_NATIVE_BINARY ${CMAKE_SOURCE_DIR}/build/ci/lanes CACHE FILEPATH "The desktop build the browser's report is compared with")
-  foreach(case menu touch report reload pause)
+  foreach(case menu touch report reload pause nowebgl nostorage)
     add_test(NAME web_${case}
              COMMAND ${LANES_NODE} ${CMAKE_SOURCE_DIR}/tests/web/browser_test.mjs --site ${CMAKE_BINARY_DIR}
                      --case ${case} --native ${LANES_NATIVE_BINARY})
   endforeach()
-  set_tests_properties(web_menu web_touch web_report web_reload web_pause PROPERTIES TIMEOUT 400)
+  set_tests_properties(web_menu web_touch web_report web_reload web_pause web_nowebgl web_nostorage
+                       PROPERTIES TIMEOUT 400)
 endif()

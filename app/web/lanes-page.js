@@ -70,6 +70,11 @@
     preRun: [function () {
       // The save lives in IndexedDB; it is loaded before the game starts.
       const FS = Module.FS;
+      // IDBFS aborts the whole module where there is no IndexedDB at all: ask first.
+      if (!window.indexedDB) {
+        Module["lanesStorageProblem"] = "this browser gives the page no IndexedDB (a private window?)";
+        return;
+      }
       try {
         FS.mkdir("/save");
         FS.mount(FS.filesystems.IDBFS, {}, "/save");

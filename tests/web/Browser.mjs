@@ -40,7 +40,7 @@ export function findChromium() {
 
 // One headless Chromium with one page; `send` speaks the DevTools protocol to that page.
 export class Browser {
-  static async launch({ width = 540, height = 960, touch = true } = {}) {
+  static async launch({ width = 540, height = 960, touch = true, extraArgs = [] } = {}) {
     const chromium = findChromium();
     if (!chromium) throw new Error("no Chromium: run scripts/install-deps.sh --web (or set LANES_CHROMIUM)");
     const profile = mkdtempSync(join(tmpdir(), "lanes-chromium-"));
@@ -50,6 +50,7 @@ export class Browser {
       "--autoplay-policy=user-gesture-required", `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
     ];
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+    args.push(...extraArgs);
     const child = spawn(chromium, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     const browser = new Browser(child, profile);
     await browser.attach(width, height, touch);

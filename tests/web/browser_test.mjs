@@ -1,5 +1,5 @@
 // The browser tests: the web build served on 127.0.0.1 and played in headless Chromium.
-//   node browser_test.mjs --site build/web --case menu|touch|report|reload|pause [--native build/ci/lanes]
+//   node browser_test.mjs --site build/web --case menu|touch|report|reload|pause|nowebgl|nostorage [--native build/ci/lanes]
 //   [--shot menu.png]
 // Prints "N passed, M failed" and exits non-zero on a failure.
 
@@ -135,7 +135,28 @@ const cases = {
     const shown = await browser.probe();
     check(shown.status === "paused", "showing it again leaves the run paused for the player to resume");
   },
+
+
+  // A browser without WebGL 2 gets a plain message, not a blank page.
+  async nowebgl(browser, url) {
+    await browser.open(url);
+    const text = await browser.waitFor(`(() => { const m = document.getElementById("message").textContent;
+      return m.includes("WebGL 2") ? m : null; })()`, "the WebGL 2 message", 20000);
+    check(text.includes("needs WebGL 2"), `the page says what is missing: "${text}"`);
+  },
+
+  // A private window without IndexedDB: the game plays on and says nothing is saved.
+  async nostorage(browser, url) {
+    await browser.send("Page.addScriptToEvaluateOnNewDocument",
+                       { source: `Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });` });
+    const play = await openMenu(browser, url);
+    check(play !== null, "the menu comes up without storage");
+    check(browser.console.some((t) => t.includes("playing on without saving")), "the console says the game is not saved");
+  },
 };
+
+// Some cases need a browser started differently.
+const launchOptions = { nowebgl: { extraArgs: ["--disable-3d-apis"] } };
 
 const run = cases[args.case];
 if (!run) {
@@ -143,7 +164,7 @@ if (!run) {
   process.exit(2);
 }
 const server = await serve(site);
-const browser = await Browser.launch();
+const browser = await Browser.launch(launchOptions[args.case] || {});
 try {
   await run(browser, server.url);
 } catch (error) {
