@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,15 @@ void LoadBuildManifest() {
 #endif
 }
 
-// Where the save lives without --data-dir; the browser keeps its one save in its own storage.
-std::filesystem::path DefaultSaveFolder() {
+// Where the save lives without --data-dir. The browser keeps its one save in its own storage; a
+// headless bot there plays from a save in memory, leaving the player's alone (unless the page
+// passes --data-dir).
+std::optional<std::filesystem::path> DefaultSaveFolder(bool headless) {
 #ifdef LANES_WEB
-    return "/save";
+    if (headless) return std::nullopt;
+    return std::filesystem::path("/save");
 #else
+    (void)headless;
     return engine::SqliteStore::DefaultFolder();
 #endif
 }
@@ -287,7 +292,7 @@ int Run(std::unique_ptr<Session> session) {
     config.height = options.height;
     config.seed = options.seed.value_or(0);
     if (options.assetDir) config.assetDir = *options.assetDir;
-    config.dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultSaveFolder();
+    config.dataDir = options.dataDir ? std::filesystem::path(*options.dataDir) : DefaultSaveFolder(config.headless);
 
     session->platform = std::make_unique<engine::Platform>(config);
     engine::Platform& platform = *session->platform;

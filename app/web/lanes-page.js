@@ -29,8 +29,10 @@
     }
     if (params.has("autoplay")) {
       args.push("--autoplay");
-      // A counted pilot run is a bot: it plays headless, as fast as it can, and reports each run.
+      // A counted pilot run is a bot: it plays headless, as fast as it can, and reports each run,
+      // from a save in memory unless "save" asks it to play on the page's own.
       if (params.has("runs")) args.push("--headless", "--report", "json");
+      if (params.has("save")) args.push("--data-dir", "/save");
     }
     return args;
   }

@@ -109,7 +109,7 @@ const cases = {
   },
 
   async reload(browser, url) {
-    await browser.open(`${url}?autoplay&seed=2&runs=2`);
+    await browser.open(`${url}?autoplay&seed=2&runs=2&save`);
     await browser.waitFor(`window.Module && Module.lanesExitCode !== undefined`, "the pilot's two runs", 240000);
     await browser.waitFor(`Module.lanesSavesPersisted > 0`, "a save to reach IndexedDB", 10000);
     const before = await browser.probe();
