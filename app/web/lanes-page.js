@@ -68,6 +68,7 @@
 
   window.Module = {
     canvas: document.getElementById("canvas"),
+    lanesAudioContexts: audioContexts,
     arguments: flagsFromQuery(window.location.search),
     preRun: [function () {
       // The save lives in IndexedDB; it is loaded before the game starts.

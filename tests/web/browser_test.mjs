@@ -1,5 +1,5 @@
 // The browser tests: the web build served on 127.0.0.1 and played in headless Chromium.
-//   node browser_test.mjs --site build/web --case menu|touch|report|reload|pause|nowebgl|nostorage [--native build/ci/lanes]
+//   node browser_test.mjs --site build/web --case menu|touch|report|reload|pause|corrupt|nowebgl|nostorage [--native build/ci/lanes]
 //   [--shot menu.png]
 // Prints "N passed, M failed" and exits non-zero on a failure.
 
@@ -123,6 +123,8 @@ const cases = {
   async pause(browser, url) {
     await startRun(browser, url);
     await sleep(500);
+    const audio = () => browser.evaluate(`Module.lanesAudioContexts.map((c) => c.state).join(",")`);
+    check((await audio()).includes("running"), `the tap on Play unlocked the game's audio (${await audio()})`);
     const setHidden = (hidden) => browser.evaluate(`(() => {
       Object.defineProperty(document, "hidden", { value: ${hidden}, configurable: true });
       Object.defineProperty(document, "visibilityState", { value: "${hidden ? "hidden" : "visible"}", configurable: true });
@@ -130,12 +132,27 @@ const cases = {
     await setHidden(true);
     const hidden = await browser.probe();
     check(hidden.status === "paused" && hidden.timeScale === 0, `hiding the page pauses the run (${hidden.status}, time scale ${hidden.timeScale})`);
+    await sleep(300);
+    check(!(await audio()).includes("running"), `the page's audio is suspended while it is hidden (${await audio()})`);
     await setHidden(false);
     await sleep(500);
     const shown = await browser.probe();
     check(shown.status === "paused", "showing it again leaves the run paused for the player to resume");
   },
 
+
+  // A damaged save in IndexedDB is kept aside and the game starts from a new one.
+  async corrupt(browser, url) {
+    await openMenu(browser, url);
+    await browser.evaluate(`new Promise((done, fail) => { Module.FS.writeFile("/save/save.kv", "not a save");
+      Module.FS.syncfs(false, (e) => (e ? fail(e) : done())); })`);
+    await openMenu(browser, url);
+    const files = await browser.evaluate(`Module.FS.readdir("/save").filter((f) => f !== "." && f !== "..").sort().join(",")`);
+    check(files.includes("save.kv.bad-1"), `the damaged save is kept aside (${files})`);
+    check(browser.console.some((t) => t.includes("is not a usable save")), "the console says why the save was set aside");
+    const probe = await browser.probe();
+    check(probe.coins === 0 && probe.topScore === 0, "the game starts from a new save");
+  },
 
   // A browser without WebGL 2 gets a plain message, not a blank page.
   async nowebgl(browser, url) {
