@@ -93,11 +93,11 @@ option(LANES_WEB_TESTS "Add the browser tests" ON)
 if(LANES_WEB_TESTS)
   enable_testing()
   set(LANES_NATIVE_BINARY ${CMAKE_SOURCE_DIR}/build/ci/lanes CACHE FILEPATH "The desktop build the browser's report is compared with")
-  foreach(case menu touch report reload pause corrupt nowebgl nostorage)
+  foreach(case menu touch keys report reload pause corrupt nowebgl nostorage)
     add_test(NAME web_${case}
              COMMAND ${LANES_NODE} ${CMAKE_SOURCE_DIR}/tests/web/browser_test.mjs --site ${CMAKE_BINARY_DIR}
                      --case ${case} --native ${LANES_NATIVE_BINARY})
   endforeach()
-  set_tests_properties(web_menu web_touch web_report web_reload web_pause web_corrupt web_nowebgl web_nostorage
+  set_tests_properties(web_menu web_touch web_keys web_report web_reload web_pause web_corrupt web_nowebgl web_nostorage
                        PROPERTIES TIMEOUT 400)
 endif()

@@ -174,6 +174,23 @@ export class Browser {
     await this.touch("touchEnd", []);
   }
 
+  // A key pressed and released, by its place on the keyboard (KeyboardEvent.code).
+  async key(code, keyName) {
+    for (const type of ["keyDown", "keyUp"]) {
+      await this.send("Input.dispatchKeyEvent", { type, code, key: keyName, windowsVirtualKeyCode: 0 });
+      await this.nextFrame();
+    }
+  }
+
+  // A left-button drag with the mouse, one move per frame.
+  async drag(x, y, dx, dy) {
+    await this.send("Input.dispatchMouseEvent", { type: "mousePressed", x, y, button: "left", clickCount: 1 });
+    await this.nextFrame();
+    await this.send("Input.dispatchMouseEvent", { type: "mouseMoved", x: x + dx, y: y + dy, button: "left", buttons: 1 });
+    await this.nextFrame();
+    await this.send("Input.dispatchMouseEvent", { type: "mouseReleased", x: x + dx, y: y + dy, button: "left", clickCount: 1 });
+  }
+
   async tap(x, y) {
     await this.touch("touchStart", [[x, y]]);
     await new Promise((r) => setTimeout(r, 50));

@@ -1,5 +1,5 @@
 // The browser tests: the web build served on 127.0.0.1 and played in headless Chromium.
-//   node browser_test.mjs --site build/web --case menu|touch|report|reload|pause|corrupt|nowebgl|nostorage [--native build/ci/lanes]
+//   node browser_test.mjs --site build/web --case menu|touch|keys|report|reload|pause|corrupt|nowebgl|nostorage [--native build/ci/lanes]
 //   [--shot menu.png]
 // Prints "N passed, M failed" and exits non-zero on a failure.
 
@@ -141,6 +141,21 @@ const cases = {
   },
 
 
+  // A desktop browser: the arrow keys steer and a mouse drag is a swipe.
+  async keys(browser, url) {
+    await startRun(browser, url);
+    await browser.waitFor(`JSON.parse(Module.ccall("lanes_probe", "string")).motion === "running"`, "the runner to run", 10000);
+    const lane = async (want) => {
+      for (const end = Date.now() + 10000; Date.now() < end; await sleep(50)) if ((await browser.probe()).lane === want) return true;
+      return false;
+    };
+    await browser.key("ArrowRight", "ArrowRight");
+    check(await lane("right"), "the right arrow key moves the runner to the right lane");
+    const [left, top] = await toCss(browser, { x: 0, y: 960 });
+    const [seen] = await Promise.all([lane("middle"), browser.drag(left + 0.9 * 540, top + 0.5 * 960, -430, 0)]);
+    check(seen, "a mouse drag to the left moves it back to the middle");
+  },
+
   // A damaged save in IndexedDB is kept aside and the game starts from a new one.
   async corrupt(browser, url) {
     await openMenu(browser, url);
@@ -173,7 +188,7 @@ const cases = {
 };
 
 // Some cases need a browser started differently.
-const launchOptions = { nowebgl: { extraArgs: ["--disable-3d-apis"] } };
+const launchOptions = { nowebgl: { extraArgs: ["--disable-3d-apis"] }, keys: { touch: false } };
 
 const run = cases[args.case];
 if (!run) {
