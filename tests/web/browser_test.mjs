@@ -143,7 +143,11 @@ const cases = {
 
   // A desktop browser: the arrow keys steer and a mouse drag is a swipe.
   async keys(browser, url) {
-    await startRun(browser, url);
+    const play = await openMenu(browser, url);
+    const [px, py] = await toCss(browser, play);
+    await browser.drag(px, py, 0, 0);
+    await browser.waitFor(`JSON.parse(Module.ccall("lanes_probe", "string")).status === "running"`, "a click on Play to start the run", 10000);
+    check(true, "a mouse click on Play starts a run in a page wider than the game");
     await browser.waitFor(`JSON.parse(Module.ccall("lanes_probe", "string")).motion === "running"`, "the runner to run", 10000);
     const lane = async (want) => {
       for (const end = Date.now() + 10000; Date.now() < end; await sleep(50)) if ((await browser.probe()).lane === want) return true;
@@ -188,7 +192,8 @@ const cases = {
 };
 
 // Some cases need a browser started differently.
-const launchOptions = { nowebgl: { extraArgs: ["--disable-3d-apis"] }, keys: { touch: false } };
+// The desktop browser is wider than the game, so the canvas sits in the middle of the page.
+const launchOptions = { nowebgl: { extraArgs: ["--disable-3d-apis"] }, keys: { touch: false, width: 1000, height: 960 } };
 
 const run = cases[args.case];
 if (!run) {

@@ -70,6 +70,8 @@ void WebCanvas::Measure() {
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     pixelRatio_ = static_cast<float>(ratio);
+    cssLeft_ = EM_ASM_DOUBLE({ return document.querySelector(UTF8ToString($0)).getBoundingClientRect().left; }, kSelector);
+    cssTop_ = EM_ASM_DOUBLE({ return document.querySelector(UTF8ToString($0)).getBoundingClientRect().top; }, kSelector);
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;

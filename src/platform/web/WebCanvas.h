@@ -24,6 +24,9 @@ public:
     int drawableHeight() const { return height_; }
     // Device pixels per CSS pixel.
     float pixelRatio() const { return pixelRatio_; }
+    // The canvas's top-left corner in the page's viewport, CSS pixels (it is centred on wide screens).
+    double cssLeft() const { return cssLeft_; }
+    double cssTop() const { return cssTop_; }
     // Matches the backing store to the canvas's place on the page; once per frame.
     void Measure();
     // The browser shows the frame when the animation-frame callback returns.
@@ -41,6 +44,8 @@ private:
     int width_ = 1;
     int height_ = 1;
     float pixelRatio_ = 1.0f;
+    double cssLeft_ = 0.0;
+    double cssTop_ = 0.0;
     bool lost_ = false;
     Signal<> contextReplaced_;
 };

@@ -171,7 +171,9 @@ int WebInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
 
 int WebInput::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     auto* input = static_cast<WebInput*>(self);
-    const Vector2 at = input->FromCss(e->targetX, e->targetY);
+    // Moves and releases are heard on the window: measure from the canvas's corner, not the target's.
+    const Vector2 at = input->FromCss(static_cast<long>(static_cast<double>(e->clientX) - input->canvas_.cssLeft()),
+                                      static_cast<long>(static_cast<double>(e->clientY) - input->canvas_.cssTop()));
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         input->Queue(InputEventType::MouseMove, 0, at);
         if (input->mouseDragging_) input->Queue(InputEventType::TouchMove, kMouseFingerId, at);
