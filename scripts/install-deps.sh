@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Lanes need. Safe to run again:
 # it only asks apt for what is missing.
+#   --web   also the browser build's toolchain (emscripten) and the browser its tests drive (chromium)
 set -euo pipefail
+
+web=0
+for arg in "$@"; do
+  case "$arg" in
+    --web) web=1 ;;
+    *) echo "install-deps: unknown option $arg (known: --web)" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   g++ cmake ninja-build pkg-config git
@@ -11,6 +20,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
+if [ "$web" -eq 1 ]; then
+  packages+=(emscripten nodejs chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/gles/GlesRenderer.h"
-#include "platform/gles/PngWriter.h"
 #include "platform/input/AppLifecycle.h"
 #include "platform/input/HeadlessInput.h"
 #include "platform/input/MergedInput.h"
@@ -23,16 +22,52 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneTypes.h"
+#ifdef LANES_WEB
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebInput.h"
+#include "platform/web/WebStorage.h"
+#include "platform/web/WebUrlOpener.h"
+#else
+#include "platform/gles/PngWriter.h"
 #include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/SdlUrlOpener.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/sqlite/SqliteStore.h"
+#endif
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISystem.h"
 #include "platform/store/Prefs.h"
 
 namespace engine {
+
+namespace {
+
+// The back ends of this build, each in one place.
+#ifdef LANES_WEB
+std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path&) { return WebStorage::OpenStore(); }
+std::unique_ptr<InputBackend> DeviceInput(const WebCanvas& canvas) { return std::make_unique<WebInput>(canvas); }
+std::unique_ptr<WebCanvas> OpenPlatformWindow(const PlatformConfig&) { return WebCanvas::Open(); }
+void InstallUrlOpener() { WebUrlOpener::Install(); }
+// No FreeType in the browser: the atlas baked from the desktop's font ships with the assets.
+std::filesystem::path RendererFont() { return Resources::Root() / "fonts" / "DejaVuSans.json"; }
+#else
+std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& folder) {
+    return SqliteStore::Open(folder / SqliteStore::kFileName);
+}
+std::unique_ptr<InputBackend> DeviceInput(const SdlWindow& window) { return std::make_unique<SdlInput>(window.handle()); }
+std::unique_ptr<SdlWindow> OpenPlatformWindow(const PlatformConfig& config) {
+    WindowConfig window;
+    window.width = config.width;
+    window.height = config.height;
+    window.vsync = config.vsync;
+    return SdlWindow::Open(window);
+}
+void InstallUrlOpener() { SdlUrlOpener::Install(); }
+std::filesystem::path RendererFont() { return GlesRenderer::kDefaultFont; }
+#endif
+
+}  // namespace
 
 void RegisterPlatformTypes() {
     RegisterSceneTypes();
@@ -52,7 +87,7 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
     LoadProjectSettings();
 
     if (config_.dataDir) {
-        Prefs::SetStore(SqliteStore::Open(*config_.dataDir / SqliteStore::kFileName));
+        Prefs::SetStore(OpenStore(*config_.dataDir));
     } else {
         Prefs::Reset();
     }
@@ -60,11 +95,11 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
     if (!config_.headless) OpenWindow();
     std::unique_ptr<InputBackend> input;
     if (window_ && config_.injectableInput) {
-        auto merged = std::make_unique<MergedInput>(std::make_unique<SdlInput>(window_->handle()));
+        auto merged = std::make_unique<MergedInput>(DeviceInput(*window_));
         headlessInput_ = &merged->injected();
         input = std::move(merged);
     } else if (window_) {
-        input = std::make_unique<SdlInput>(window_->handle());
+        input = DeviceInput(*window_);
     } else {
         auto headless = std::make_unique<HeadlessInput>(ScreenMetrics{config_.width, config_.height, config_.dpi});
         headlessInput_ = headless.get();
@@ -79,7 +114,7 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
     // with one warning.
     if (!config_.headless) {
         RegisterOpenALBackend();
-        SdlUrlOpener::Install();
+        InstallUrlOpener();
     }
     std::unique_ptr<AudioBackend> audio =
         config_.headless ? nullptr : AudioBackendFactory::OpenOrNull(AudioBackendFactory::Create("openal"));
@@ -87,7 +122,7 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
     engine_.AddSystem<UISystem>(SystemOrder::UI);
     engine_.AddSystem<RenderWorld>(SystemOrder::Render);
     if (window_) {
-        renderer_ = &engine_.AddSystem<GlesRenderer>(SystemOrder::Render);
+        renderer_ = &engine_.AddSystem<GlesRenderer>(SystemOrder::Render, RendererFont());
         contextReplaced_ = window_->contextReplaced().Connect([this] {
             renderer_->OnContextLost();
             renderer_->OnContextRestored();
@@ -96,20 +131,19 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {
 }
 
 void Platform::OpenWindow() {
-    WindowConfig window;
-    window.width = config_.width;
-    window.height = config_.height;
-    window.vsync = config_.vsync;
-    window_ = SdlWindow::Open(window);
+    window_ = OpenPlatformWindow(config_);
     if (!window_) {
         Log::Warning("no window could be opened; running headless");
         return;
     }
-    Log::Info("window: {}x{} pixels on SDL's {} video driver", window_->drawableWidth(), window_->drawableHeight(),
+    Log::Info("window: {}x{} pixels on the {} video driver", window_->drawableWidth(), window_->drawableHeight(),
               window_->driver());
 }
 
 void Platform::StepWindow(float realDeltaSeconds) {
+#ifdef LANES_WEB
+    window_->Measure();
+#endif
     if (renderer_) renderer_->SetSurfaceSize(window_->drawableWidth(), window_->drawableHeight());
     engine_.Step(realDeltaSeconds);
 }
@@ -123,9 +157,14 @@ bool Platform::SaveScreenshot(const std::filesystem::path& file) const {
         Log::Error("screenshot {}: nothing is drawn without a window and a GL ES 3 renderer", file.string());
         return false;
     }
+#ifdef LANES_WEB
+    Log::Error("screenshot {}: the browser build writes no files; take the page's screenshot instead", file.string());
+    return false;
+#else
     std::vector<std::uint8_t> pixels;
     renderer_->ReadPixels(pixels);
     return PngWriter::Write(file, renderer_->width(), renderer_->height(), pixels);
+#endif
 }
 
 Platform::~Platform() {

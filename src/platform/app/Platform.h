@@ -14,7 +14,14 @@ namespace engine {
 
 class GlesRenderer;
 class HeadlessInput;
+// The window of this build: the page's canvas in the browser, an SDL window elsewhere.
+#ifdef LANES_WEB
+class WebCanvas;
+using PlatformWindow = WebCanvas;
+#else
 class SdlWindow;
+using PlatformWindow = SdlWindow;
+#endif
 
 struct PlatformConfig {
     bool headless = true;
@@ -53,12 +60,13 @@ public:
 
     // Window runs (not headless, and the window opened; else the run falls back to headless).
     bool hasWindow() const { return window_ != nullptr; }
-    SdlWindow* window() const { return window_.get(); }
+    PlatformWindow* window() const { return window_.get(); }
     GlesRenderer* renderer() const { return renderer_; }
     // One drawn frame of `realDeltaSeconds` at the window's current drawable size; Present shows it.
     void StepWindow(float realDeltaSeconds);
     void Present();
-    // The frame just drawn as a PNG (before Present); false with the reason logged.
+    // The frame just drawn as a PNG (before Present); false with the reason logged (always in the
+    // browser, which writes no files).
     bool SaveScreenshot(const std::filesystem::path& file) const;
 
 private:
@@ -66,7 +74,7 @@ private:
 
     PlatformConfig config_;
     // NOTE: declared before the engine so that the GL context outlives the renderer.
-    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<PlatformWindow> window_;
     Engine engine_;
     HeadlessInput* headlessInput_ = nullptr;
     GlesRenderer* renderer_ = nullptr;

@@ -6,8 +6,6 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -50,16 +48,6 @@ std::optional<Bitmap> PngReader::Decode(std::span<const std::uint8_t> bytes, std
         return std::nullopt;
     }
     return bitmap;
-}
-
-std::optional<Bitmap> PngReader::Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Warning("{}: cannot open the picture; check that the file exists and is readable", file.string());
-        return std::nullopt;
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Decode(bytes, file.string());
 }
 
 }  // namespace engine

@@ -1,9 +1,10 @@
-// The contract every KeyValueStore keeps, run over the in-memory and the SQLite store alike.
+// The contract every KeyValueStore keeps, run over the in-memory, the SQLite and the file store alike.
 
 #include "TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/sqlite/SqliteStore.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/web/FileStore.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,24 @@ struct SqliteBackend {
     }
 };
 
+// The browser's store, with the desktop file system in place of IndexedDB.
+struct FileBackend {
+    testing::TempFolder folder;
+    std::unique_ptr<KeyValueStore> Open() { return FileStore::Open(folder / FileStore::kFileName); }
+    std::unique_ptr<KeyValueStore> Reopen(std::unique_ptr<KeyValueStore> store) {
+        EXPECT_TRUE(store->Flush());
+        store.reset();
+        return Open();
+    }
+};
+
 template <class Backend>
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     Backend backend;
 };
 
-using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend, FileBackend>;
 TYPED_TEST_SUITE(KeyValueStoreTest, Backends);
 
 struct Case {

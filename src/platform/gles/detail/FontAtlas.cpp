@@ -1,9 +1,8 @@
 #include "platform/gles/detail/FontAtlas.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "platform/image/PngReader.h"
 
 #include <algorithm>
 
@@ -11,7 +10,6 @@ namespace engine::detail {
 
 namespace {
 constexpr int kPadding = 2;
-FT_Face AsFace(void* face) { return static_cast<FT_Face>(face); }
 }  // namespace
 
 FontAtlas::FontAtlas() : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0) {
@@ -24,8 +22,6 @@ FontAtlas::FontAtlas() : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSi
 }
 
 FontAtlas::~FontAtlas() {
-    if (face_) FT_Done_Face(AsFace(face_));
-    if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
     if (texture_ != 0) glDeleteTextures(1, &texture_);
 }
 
@@ -44,39 +40,83 @@ void FontAtlas::CreateTexture() {
 }
 
 bool FontAtlas::Load(const std::filesystem::path& font) {
-    CreateTexture();
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
-        Log::Error("renderer: FreeType does not start; labels draw no text");
+    if (font.extension() == ".json") return LoadBaked(font);
+#ifdef LANES_WEB
+    Log::Error("renderer: this build reads baked atlases only (a .json beside its .png), not {}", font.string());
+    return false;
+#else
+    rasterizer_ = GlyphRasterizer::OpenFreeType(font, kBaseSize);
+    if (!rasterizer_) return false;
+    ascender_ = rasterizer_->ascender();
+    lineHeight_ = rasterizer_->lineHeight();
+    return true;
+#endif
+}
+
+bool FontAtlas::LoadBaked(const std::filesystem::path& metrics) {
+    const std::optional<std::string> text = ReadTextFile(metrics);
+    if (!text) {
+        Log::Error("renderer: cannot read the baked font {}; labels draw no text", metrics.string());
         return false;
     }
-    library_ = library;
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, font.string().c_str(), 0, &face) != 0) {
-        Log::Error("renderer: cannot open the font {}; install fonts-dejavu-core (labels draw no text until then)",
-                   font.string());
+    const std::optional<nlohmann::json> json = ParseJson(*text, metrics.string());
+    if (!json || !json->is_object() || json->value("baseSize", 0) != kBaseSize || json->value("atlasSize", 0) != kAtlasSize ||
+        !json->contains("glyphs") || !(*json)["glyphs"].is_array()) {
+        Log::Error("renderer: {} is not a baked atlas of {} px glyphs on {} px (fields baseSize, atlasSize, glyphs); "
+                   "bake it again with lanes_font_bake",
+                   metrics.string(), kBaseSize, kAtlasSize);
         return false;
     }
-    FT_Set_Pixel_Sizes(face, 0, kBaseSize);
-    face_ = face;
-    ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
-    lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
+    std::filesystem::path picture = metrics;
+    picture.replace_extension(".png");
+    const std::optional<Bitmap> bitmap = PngReader::Read(picture);
+    if (!bitmap || bitmap->width != kAtlasSize || bitmap->height != kAtlasSize) {
+        Log::Error("renderer: the baked atlas picture {} is missing or not {}x{}; labels draw no text",
+                   picture.string(), kAtlasSize, kAtlasSize);
+        return false;
+    }
+    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = bitmap->rgba[i * 4];
+    constexpr float s = 1.0f / kAtlasSize;
+    for (const nlohmann::json& entry : (*json)["glyphs"]) {
+        // [code point, x, y, width, height, bearing x, bearing y, advance]
+        if (!entry.is_array() || entry.size() != 8 ||
+            !std::all_of(entry.begin(), entry.end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+            Log::Warning("renderer: {}: a glyph entry is not 8 numbers; that character is not drawn", metrics.string());
+            continue;
+        }
+        const auto x = entry[1].get<float>();
+        const auto y = entry[2].get<float>();
+        Glyph g;
+        g.width = entry[3].get<float>();
+        g.height = entry[4].get<float>();
+        g.u0 = x * s;
+        g.v0 = y * s;
+        g.u1 = (x + g.width) * s;
+        g.v1 = (y + g.height) * s;
+        g.bearingX = entry[5].get<float>();
+        g.bearingY = entry[6].get<float>();
+        g.advance = entry[7].get<float>();
+        glyphs_.emplace(entry[0].get<std::uint32_t>(), g);
+    }
+    ascender_ = json->value("ascender", ascender_);
+    lineHeight_ = json->value("lineHeight", lineHeight_);
+    baked_ = true;
+    dirtyTop_ = 0;
+    dirtyBottom_ = kAtlasSize;
     return true;
 }
 
 const Glyph* FontAtlas::Find(std::uint32_t codepoint) {
-    if (!face_) return nullptr;
     if (const auto it = glyphs_.find(codepoint); it != glyphs_.end()) return &it->second;
+    if (!rasterizer_) return nullptr;
     if (std::find(missing_.begin(), missing_.end(), codepoint) != missing_.end()) return nullptr;
-    const FT_Face face = AsFace(face_);
-    const FT_UInt index = FT_Get_Char_Index(face, codepoint);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
+    GlyphBitmap bitmap;
+    if (!rasterizer_->Render(codepoint, bitmap)) {
         missing_.push_back(codepoint);
         return nullptr;
     }
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    const int w = static_cast<int>(bitmap.width);
-    const int h = static_cast<int>(bitmap.rows);
+    const int w = bitmap.width;
+    const int h = bitmap.height;
     int x = 0;
     int y = 0;
     if (!Place(w, h, x, y)) {
@@ -86,7 +126,7 @@ const Glyph* FontAtlas::Find(std::uint32_t codepoint) {
         return nullptr;
     }
     for (int row = 0; row < h; ++row) {
-        const std::uint8_t* src = bitmap.buffer + row * bitmap.pitch;
+        const auto src = bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(row * w);
         std::copy(src, src + w, pixels_.begin() + static_cast<std::ptrdiff_t>((y + row) * kAtlasSize + x));
     }
     dirtyTop_ = std::min(dirtyTop_, y);
@@ -99,9 +139,9 @@ const Glyph* FontAtlas::Find(std::uint32_t codepoint) {
     g.v1 = static_cast<float>(y + h) * s;
     g.width = static_cast<float>(w);
     g.height = static_cast<float>(h);
-    g.bearingX = static_cast<float>(face->glyph->bitmap_left);
-    g.bearingY = static_cast<float>(face->glyph->bitmap_top);
-    g.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+    g.bearingX = bitmap.bearingX;
+    g.bearingY = bitmap.bearingY;
+    g.advance = bitmap.advance;
     return &glyphs_.emplace(codepoint, g).first->second;
 }
 

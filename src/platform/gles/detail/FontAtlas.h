@@ -1,11 +1,15 @@
 #pragma once
-// FontAtlas: glyphs of one font rasterised by FreeType at a single base size into a one-channel
-// texture, added as text first asks for them; labels scale them to their point size.
+// FontAtlas: glyphs of one font at a single base size in a one-channel texture, rasterised (FreeType)
+// as text first asks for them, or all read at once from a baked atlas (the browser build); labels
+// scale them to their point size.
+
+#include "platform/gles/detail/GlyphRasterizer.h"
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -28,12 +32,16 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // Creates the texture (always, so boxes can draw); false with a clear error without the font.
+    // A font file (FreeType), or a baked atlas's metrics (.json, its picture beside it); false with a
+    // clear error when neither can be used. The texture is made by Restore, font or not.
     bool Load(const std::filesystem::path& font);
-    bool hasFont() const { return face_ != nullptr; }
+    bool hasFont() const { return rasterizer_ != nullptr || baked_; }
 
     // The glyph of a code point, rasterised on first use; none when the font lacks it or is absent.
     const Glyph* Find(std::uint32_t codepoint);
+    // What a baked atlas holds: the pixels and every glyph placed so far.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::unordered_map<std::uint32_t, Glyph>& glyphs() const { return glyphs_; }
     // Line metrics at the base size.
     float ascender() const { return ascender_; }
     float lineHeight() const { return lineHeight_; }
@@ -51,10 +59,11 @@ public:
 
 private:
     void CreateTexture();
+    bool LoadBaked(const std::filesystem::path& metrics);
     bool Place(int w, int h, int& x, int& y);
 
-    void* library_ = nullptr;  // FT_Library
-    void* face_ = nullptr;     // FT_Face
+    std::unique_ptr<GlyphRasterizer> rasterizer_;
+    bool baked_ = false;
     GLuint texture_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::unordered_map<std::uint32_t, Glyph> glyphs_;

@@ -32,7 +32,8 @@ UIPass::UIPass(SpriteTextures& textures) : textures_(textures), text_(atlas_) {
 }
 
 bool UIPass::Init(const std::filesystem::path& font) {
-    atlas_.Load(font);  // without the font, boxes still draw
+    atlas_.Load(font);
+    atlas_.Restore();  // the texture, font or not: boxes sample its white corner
     return BuildProgram();
 }
 
