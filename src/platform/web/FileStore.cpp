@@ -182,15 +182,13 @@ void FileStore::KeepAside(const std::string& problem) {
 }
 
 int32_t FileStore::DoGetInt(std::string_view key, int32_t defaultValue) const {
-    const int32_t* value = values_.FindInt(key);
-    return value ? *value : defaultValue;
+    return values_.ReadInt(key, defaultValue);
 }
 
 void FileStore::DoSetInt(std::string_view key, int32_t value) { values_.SetInt(key, value); }
 
 std::string FileStore::DoGetString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* value = values_.FindString(key);
-    return value ? *value : std::string(defaultValue);
+    return values_.ReadString(key, defaultValue);
 }
 
 void FileStore::DoSetString(std::string_view key, std::string_view value) { values_.SetString(key, value); }
