@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3
 )
 
 missing=()
