@@ -374,9 +374,9 @@ def lamp(world, side, z):
         mesh("Arm", [arm / 2, 3.15, 0], [abs(arm), 0.08, 0.08], post),
         mesh("Globe", [arm, 3.0, 0], [0.32, 0.32, 0.32], glow, "Sphere"),
         # A soft glow that always faces the camera.
-        node("Halo", [arm, 3.0, 0], scale=[1.6, 1.6, 1.6],
-             components=[{"type": "MeshRenderer", "mesh": "Quad", "material": "LampHalo", "castShadows": False,
-                          "receiveShadows": False},
+        node("Halo", [arm, 3.0, 0], scale=[1.1, 1.1, 1.1],
+             components=[{"type": "SpriteRenderer", "sprite": "Shape_Circle", "material": "LampHalo",
+                          "castShadows": False, "receiveShadows": False},
                          {"type": "CameraBillboard"}]),
         node("Light", [arm, 2.9, 0],
              components=[{"type": "Light", "enabled": False, "lightType": "Point", "color": glow, "intensity": 0,
