@@ -568,10 +568,10 @@ def burrowby_park():
                        row(48, "w.."), music_notes("M", 56), treats("R", 58, 3)]
     s["KiteHill"] = [coins("M", 8, 5), row(24, "..s"), treats("M", 28, 4), gift_table("L", 42), row(52, ".w."),
                      boost("R", 60, 0.3)]
-    s["SackRace"] = [bumper_car("M", 12), row(12, "w.."), treats("R", 14, 4), row(32, "..s"), coins("L", 30, 6),
+    s["SackRace"] = [bumper_car("L", 12), treats("R", 14, 4), row(32, "..s"), coins("L", 30, 6),
                      row(52, ".b."), treats("M", 56, 3), boost("L", 58, 0.25)]
     s["Croquet"] = [row(10, ".w."), treats("L", 12, 3), row(26, "b.s"), coins("M", 24, 6), row(44, "..w"),
-                    trinklet("M", 48), treats("R", 50, 4), pile("ConfettiPile", "L", 62)]
+                    trinklet("L", 56), treats("R", 50, 4), pile("ConfettiPile", "M", 62)]
     s["ConfettiCannon"] = [divider(-1, 8, 28), row(14, "..s"), treats("L", 16, 4), row(36, "w.b"),
                            coins("M", 38, 6), row(56, "s.w"), boost("M", 62, 0.25)]
     s["PinataLine"] = [row(10, "bw."), treats("R", 12, 3), golf_cart("L", 24, moving=False), row(38, ".bw"),
