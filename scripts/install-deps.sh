@@ -19,6 +19,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3
 )
 if [ "$web" -eq 1 ]; then
   packages+=(emscripten nodejs chromium)

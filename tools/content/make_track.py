@@ -372,9 +372,9 @@ def lamp(world, side, z):
         mesh("Arm", [arm / 2, 3.15, 0], [abs(arm), 0.08, 0.08], post),
         mesh("Globe", [arm, 3.0, 0], [0.32, 0.32, 0.32], glow, "Sphere"),
         # A soft glow that always faces the camera.
-        node("Halo", [arm, 3.0, 0], scale=[1.6, 1.6, 1.6],
-             components=[{"type": "MeshRenderer", "mesh": "Quad", "material": "LampHalo", "castShadows": False,
-                          "receiveShadows": False},
+        node("Halo", [arm, 3.0, 0], scale=[1.1, 1.1, 1.1],
+             components=[{"type": "SpriteRenderer", "sprite": "Shape_Circle", "material": "LampHalo",
+                          "castShadows": False, "receiveShadows": False},
                          {"type": "CameraBillboard"}]),
         node("Light", [arm, 2.9, 0],
              components=[{"type": "Light", "enabled": False, "lightType": "Point", "color": glow, "intensity": 0,
@@ -409,6 +409,28 @@ def segment(world, name, pieces, road=None, scenery=True):
     for p in pieces:
         flat.extend(p if isinstance(p, list) else [p])
     return {"name": name, "components": [segment_component], "children": children + flat}
+
+
+def shared_pieces(names, vehicle, pair, mover):
+    """Layouts both worlds play, each with its own props: `vehicle(lane, z)` the big one on the road,
+    `pair(lane, z)` a piece set side by side, `mover(lane, z)` the one that drives at the runner."""
+    blockade, shuttle, lights, pairs, dance, alley = names
+    return {
+        blockade: [row(10, "wsb"), row(22, "bw."), treats("M", 24, 3), row(34, "sbw"), row(46, "w.b"),
+                   coins("M", 48, 4), row(58, "bsw"), boost("M", 64, 0.25)],
+        # Night pieces for the middle zones.
+        shuttle: [vehicle("M", 14), row(30, "w.."), treats("R", 24, 4), row(46, "..s"), coins("L", 44, 6),
+                  pile("ConfettiPile", "M", 60), boost("L", 64, 0.25)],
+        lights: [banner(8), row(18, "s.w"), treats("M", 20, 4), row(36, ".bw"), music_notes("L", 40),
+                 coins("L", 44, 5), row(58, "w.b"), candy("M", 62)],
+        pairs: [pair("L", 10), pair("M", 10), treats("R", 8, 4), row(26, "w.s"), coins("M", 28, 6),
+                row(46, "bw."), boost("M", 56, 0.25), score_gate("R", 60)],
+        # Hard night pieces for the last zone.
+        dance: [row(10, "sbw"), dance_floor(18, 12), music_notes("M", 22), row(36, "wsb"), treats("L", 38, 3),
+                row(48, "bws"), row(60, "s.w"), boost("R", 64, 0.25)],
+        alley: [divider(1, 6, 26), row(12, "w.s"), row(24, "bs."), treats("L", 26, 3), mover("M", 34),
+                row(44, "swb"), row(56, "w.b"), coins("M", 58, 4)],
+    }
 
 
 def glimmerton():
@@ -449,6 +471,9 @@ def glimmerton():
                          row(48, ".wb"), row(60, "bws"), candy("R", 26), boost("R", 54, 0.3)]
     s["BrokenStreet"] = [row(8, "bsw"), raised("M", 14, 10), row(30, "wbs"), row(38, "sbw"), row(48, "w.w"),
                          row(54, "bwb"), row(64, "wss"), boost("M", 44, 0.3)]
+    s.update(shared_pieces(("Roadblock", "NightBus", "FairyLights", "LateShop", "Afterparty", "NeonAlley"),
+                           lambda lane, z: bus(lane, z, P["bus"]), trolley,
+                           lambda lane, z: van(lane, z, P["van"], moving=True)))
     s["Bakery"] = [treats("M", 8, 4), row(24, "..b"), coins("L", 20, 6), row(40, "w.."), treats("R", 44, 3),
                    pile("LeafPile", "M", 56), boost("L", 62, 0.3)]
     s["TownSquare"] = [coins("R", 6, 6), row(22, "s.."), treats("L", 26, 4), row(42, "..w"), coins("M", 46, 5),
@@ -461,8 +486,6 @@ def glimmerton():
                       row(56, "s.w"), boost("M", 62, 0.25)]
     s["SchoolRun"] = [row(10, "bw."), treats("R", 12, 3), van("L", 24, P["van"]), row(38, ".bw"), coins("L", 40, 5),
                       row(50, "w.s"), treats("M", 52, 3), row(62, "sb."), candy("R", 64)]
-    s["Roadblock"] = [row(10, "wsb"), row(22, "bw."), treats("M", 24, 3), row(34, "sbw"), row(46, "w.b"),
-                      coins("M", 48, 4), row(58, "bsw"), boost("M", 64, 0.25)]
     primaries = {
         "start": ["MainStreet", "CornerShop", "BusStop", "Bakery", "TownSquare"],
         "mid": ["Roadworks", "DeliveryVan", "Market", "Scaffolding", "StreetParty", "ParkedCars", "Crossroads"],
@@ -487,17 +510,6 @@ def glimmerton():
                       row(50, ".w."), pile("LeafPile", "L", 60), candy("R", 64)]
     s["QuietCorner"] = [row(12, "..w"), treats("L", 14, 4), coins("M", 30, 6), row(50, "b.."), trolley("R", 56),
                         music_notes("M", 64)]
-    s["NightBus"] = [bus("M", 14, P["bus"]), row(30, "w.."), treats("R", 24, 4), row(46, "..s"), coins("L", 44, 6),
-                     pile("ConfettiPile", "M", 60), boost("L", 64, 0.25)]
-    s["FairyLights"] = [banner(8), row(18, "s.w"), treats("M", 20, 4), row(36, ".bw"), music_notes("L", 40),
-                        coins("L", 44, 5), row(58, "w.b"), candy("M", 62)]
-    s["LateShop"] = [trolley("L", 10), trolley("M", 10), treats("R", 8, 4), row(26, "w.s"), coins("M", 28, 6),
-                     row(46, "bw."), boost("M", 56, 0.25), score_gate("R", 60)]
-    # Hard night pieces for the last zone.
-    s["Afterparty"] = [row(10, "sbw"), dance_floor(18, 12), music_notes("M", 22), row(36, "wsb"), treats("L", 38, 3),
-                       row(48, "bws"), row(60, "s.w"), boost("R", 64, 0.25)]
-    s["NeonAlley"] = [divider(1, 6, 26), row(12, "w.s"), row(24, "bs."), treats("L", 26, 3),
-                      van("M", 34, P["van"], moving=True), row(44, "swb"), row(56, "w.b"), coins("M", 58, 4)]
     secondaries = {
         "start": ["LampLane", "NightBakery", "MoonSquare", "LitArcade", "QuietCorner"],
         "mid": ["NightBakery", "LitArcade", "NightBus", "FairyLights", "LateShop"],
@@ -547,20 +559,20 @@ def burrowby_park():
                      row(48, "bbw"), row(60, "wsb"), boost("M", 54, 0.3)]
     s["Maze"] = [divider(1, 6, 26), row(10, ".ws"), row(22, "b.w"), row(34, "wsw"), row(44, "bws"),
                  row(54, "w.b"), row(64, "sbw"), boost("R", 28, 0.3)]
+    s.update(shared_pieces(("Crescendo", "GlowCarts", "NightBanners", "LateCake", "LastDance", "StrobeMaze"),
+                           golf_cart, cake_table, golf_cart))
     s["FlowerBeds"] = [treats("L", 8, 4), row(24, "b.."), coins("R", 22, 6), pile("LeafPile", "M", 40),
                        row(48, "w.."), music_notes("M", 56), treats("R", 58, 3)]
     s["KiteHill"] = [coins("M", 8, 5), row(24, "..s"), treats("M", 28, 4), gift_table("L", 42), row(52, ".w."),
                      boost("R", 60, 0.3)]
-    s["SackRace"] = [bumper_car("M", 12), row(12, "w.."), treats("R", 14, 4), row(32, "..s"), coins("L", 30, 6),
+    s["SackRace"] = [bumper_car("L", 12), treats("R", 14, 4), row(32, "..s"), coins("L", 30, 6),
                      row(52, ".b."), treats("M", 56, 3), boost("L", 58, 0.25)]
     s["Croquet"] = [row(10, ".w."), treats("L", 12, 3), row(26, "b.s"), coins("M", 24, 6), row(44, "..w"),
-                    trinklet("M", 48), treats("R", 50, 4), pile("ConfettiPile", "L", 62)]
+                    trinklet("L", 56), treats("R", 50, 4), pile("ConfettiPile", "M", 62)]
     s["ConfettiCannon"] = [divider(-1, 8, 28), row(14, "..s"), treats("L", 16, 4), row(36, "w.b"),
                            coins("M", 38, 6), row(56, "s.w"), boost("M", 62, 0.25)]
     s["PinataLine"] = [row(10, "bw."), treats("R", 12, 3), golf_cart("L", 24, moving=False), row(38, ".bw"),
                        coins("L", 40, 5), row(50, "w.s"), treats("M", 52, 3), row(62, "sb."), candy("R", 64)]
-    s["Crescendo"] = [row(10, "wsb"), row(22, "bw."), treats("M", 24, 3), row(34, "sbw"), row(46, "w.b"),
-                      coins("M", 48, 4), row(58, "bsw"), boost("M", 64, 0.25)]
     primaries = {
         "start": ["ParkGate", "PicnicLawn", "Bandstand", "FlowerBeds", "KiteHill"],
         "mid": ["BumperCars", "CakeWalk", "GolfCourse", "Hedgerows", "ShuttleStop", "SackRace", "Croquet"],
@@ -583,16 +595,6 @@ def burrowby_park():
                           music_notes("R", 56), candy("L", 64)]
     s["MoonPond"] = [row(12, "..w"), treats("L", 14, 4), coins("M", 28, 6), row(48, "b.."), speaker("R", 54),
                      music_notes("M", 62)]
-    s["GlowCarts"] = [golf_cart("M", 14), row(30, "w.."), treats("R", 24, 4), row(46, "..s"), coins("L", 44, 6),
-                      pile("ConfettiPile", "M", 60), boost("L", 64, 0.25)]
-    s["NightBanners"] = [banner(8), row(18, "s.w"), treats("M", 20, 4), row(36, ".bw"), music_notes("L", 40),
-                         coins("L", 44, 5), row(58, "w.b"), candy("M", 62)]
-    s["LateCake"] = [cake_table("L", 10), cake_table("M", 10), treats("R", 8, 4), row(26, "w.s"), coins("M", 28, 6),
-                     row(46, "bw."), boost("M", 56, 0.25), score_gate("R", 60)]
-    s["LastDance"] = [row(10, "sbw"), dance_floor(18, 12), music_notes("M", 22), row(36, "wsb"), treats("L", 38, 3),
-                      row(48, "bws"), row(60, "s.w"), boost("R", 64, 0.25)]
-    s["StrobeMaze"] = [divider(1, 6, 26), row(12, "w.s"), row(24, "bs."), treats("L", 26, 3), golf_cart("M", 34),
-                       row(44, "swb"), row(56, "w.b"), coins("M", 58, 4)]
     secondaries = {
         "start": ["GlowGarden", "FireflyLawn", "LanternPath", "StarlitPicnic", "MoonPond"],
         "mid": ["FireflyLawn", "StarlitPicnic", "GlowCarts", "NightBanners", "LateCake"],
@@ -782,7 +784,7 @@ def score_stinger():
     """The floating "+N": a dark layer under a gold face, both faded together by the TextProxy."""
     def label(color):
         return {"type": "TextLabel", "text": "+10", "fontSize": 44, "bold": True, "alignment": "MiddleCenter",
-                "color": color, "worldUnitsPerPoint": 0.012, "raycastTarget": False}
+                "color": color, "worldUnitsPerPoint": 0.022, "raycastTarget": False}
     return {"name": "ScoreStinger",
             "components": [label("#402010"), {"type": "TextProxy"}, {"type": "ScoreStinger"}],
             "children": [node("Face", [-0.03, 0.03, 0], components=[label("#ffe060")])]}
