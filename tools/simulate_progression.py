@@ -47,9 +47,10 @@ END = "<!-- progression-table end -->"
 PROFILE = ROOT / "tools/content/pilot_profile.json"
 # The shares of runs (percent) for which the profile records the count that many runs reached.
 SHARES = [1, 2, 3, 5, 7, 10, 15, 20, 25, 30, 40, 50, 60, 70, 80, 90, 95, 99]
-# Prepared saves for --measure: (Glimmerton rank, Burrowby Park rank); the pilot plays the lower.
+# Prepared saves for --measure: (Glimmerton rank, Burrowby Park rank); the pilot plays the lower. The
+# day saves stay below overall rank 40 however far the pilot climbs before the two ranks meet.
 # A finished ladder (its placeholder group) keeps the pilot in the other world for good.
-MEASURE_SAVES = [("Glimmerton", "day", 1, 30), ("BurrowbyPark", "day", 30, 1),
+MEASURE_SAVES = [("Glimmerton", "day", 1, 12), ("BurrowbyPark", "day", 12, 1),
                  ("Glimmerton", "party", 1, None), ("BurrowbyPark", "party", None, 1)]
 
 
@@ -90,6 +91,8 @@ def play(lanes, skill, seed, runs, done_ranks, save=None):
                 if done_ranks and all(line["ranks"][w] >= r for w, r in done_ranks.items()):
                     process.kill()
                     break
+        last = lines[-1]["rank"] if lines else 1
+        print(f"{skill} seed {seed}: {len(lines)} runs, overall rank {last}", file=sys.stderr, flush=True)
         return lines
 
 
@@ -210,6 +213,8 @@ def main():
     parser.add_argument("--skills", default=",".join(SKILLS), help="comma-separated pilot skills")
     parser.add_argument("--seeds", default="3", help="comma-separated seeds, one session per skill and seed")
     parser.add_argument("--runs", type=int, default=6000, help="runs per session at most")
+    parser.add_argument("--runs-for", action="append", default=[], metavar="SKILL=K",
+                        help="another cap for one skill (a weak pilot's sessions are long)")
     parser.add_argument("--jobs", type=int, default=6, help="sessions at once (the machine is shared)")
     parser.add_argument("--readme", action="store_true", help="rewrite the README's progression block")
     parser.add_argument("--keep", type=Path, help="write each session's report lines here (JSON lines)")
@@ -224,18 +229,21 @@ def main():
     if args.measure:
         return measure(args)
     done = last_ranks()
+    caps = {skill: int(k) for skill, k in (item.split("=") for item in args.runs_for)}
     keys = [(skill, seed) for skill in args.skills.split(",") for seed in args.seeds]
-    sessions = list(zip(keys, run_sessions(args, [(skill, seed, args.runs, done) for skill, seed in keys])))
+    jobs = [(skill, seed, caps.get(skill, args.runs), done) for skill, seed in keys]
+    sessions = list(zip(keys, run_sessions(args, jobs)))
     if args.keep:
         args.keep.mkdir(parents=True, exist_ok=True)
         for (skill, seed), lines in sessions:
             (args.keep / f"{skill}-{seed}.jsonl").write_text("".join(json.dumps(l) + "\n" for l in lines))
     results = [(key, summarise(lines, done)) for key, lines in sessions]
+    capped = "".join(f"; {skill} {k:,} at most" for skill, k in caps.items())
     skill = "good" if "good" in args.skills.split(",") else keys[0][0]
     seeds = ",".join(str(s) for s in args.seeds)
     text = "\n".join([
         f"Runs from a fresh save (`python3 tools/simulate_progression.py`: `lanes --headless --autoplay --skill S "
-        f"--seed {seeds} --runs {args.runs} --report json`; the first run is the tutorial; a ladder is done when "
+        f"--seed {seeds} --runs {args.runs}{capped} --report json`; the first run is the tutorial; a ladder is done when "
         f"all {done['Glimmerton'] - 1} of its groups are):",
         "",
         table(results, args.runs),

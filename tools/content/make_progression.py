@@ -69,7 +69,7 @@ WORLD = {
 # The first group of each world, easy and on the world's theme: (attribute, context).
 FIRST_GROUP = {
     "Glimmerton": [("Jump", "SingleRun"), ("CollectCoin", "MultipleRuns"), ("CollectLeafPile", "SingleRun")],
-    "BurrowbyPark": [("CollectConfettiPile", "SingleRun"), ("Jump", "MultipleRuns"), ("RunThroughBanner", "SingleRun")],
+    "BurrowbyPark": [("CollectPartyHat", "SingleRun"), ("Jump", "MultipleRuns"), ("PopPartyBalloon", "SingleRun")],
 }
 
 # What runs offer: per world and phase ("day" before the party look of overall rank 40, "party"
