@@ -24,6 +24,7 @@ FontAtlas::FontAtlas() : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSi
 }
 
 FontAtlas::~FontAtlas() {
+    if (fallback_) FT_Done_Face(AsFace(fallback_));
     if (face_) FT_Done_Face(AsFace(face_));
     if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
     if (texture_ != 0) glDeleteTextures(1, &texture_);
@@ -43,7 +44,7 @@ void FontAtlas::CreateTexture() {
     dirtyTop_ = kAtlasSize;
 }
 
-bool FontAtlas::Load(const std::filesystem::path& font) {
+bool FontAtlas::Load(const std::filesystem::path& font, const std::filesystem::path& fallback) {
     CreateTexture();
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
@@ -61,6 +62,16 @@ bool FontAtlas::Load(const std::filesystem::path& font) {
     face_ = face;
     ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
     lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
+    FT_Face spare = nullptr;
+    if (!fallback.empty() && fallback != font) {
+        if (FT_New_Face(library, fallback.string().c_str(), 0, &spare) == 0) {
+            FT_Set_Pixel_Sizes(spare, 0, kBaseSize);
+            fallback_ = spare;
+        } else {
+            Log::Warning("renderer: cannot open the fallback font {}; characters {} lacks are not drawn",
+                         fallback.string(), font.filename().string());
+        }
+    }
     return true;
 }
 
@@ -68,8 +79,12 @@ const Glyph* FontAtlas::Find(std::uint32_t codepoint) {
     if (!face_) return nullptr;
     if (const auto it = glyphs_.find(codepoint); it != glyphs_.end()) return &it->second;
     if (std::find(missing_.begin(), missing_.end(), codepoint) != missing_.end()) return nullptr;
-    const FT_Face face = AsFace(face_);
-    const FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    FT_Face face = AsFace(face_);
+    FT_UInt index = FT_Get_Char_Index(face, codepoint);
+    if (index == 0 && fallback_) {
+        face = AsFace(fallback_);
+        index = FT_Get_Char_Index(face, codepoint);
+    }
     if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
         missing_.push_back(codepoint);
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// FontAtlas: glyphs of one font rasterised by FreeType at a single base size into a one-channel
-// texture, added as text first asks for them; labels scale them to their point size.
+// FontAtlas: glyphs of the display font (and, for characters it lacks, a fallback font)
+// rasterised by FreeType at a single base size into a one-channel texture, added as text first
+// asks for them; labels scale them to their point size.
 
 #include <GLES3/gl3.h>
 
@@ -29,7 +30,8 @@ public:
     FontAtlas& operator=(const FontAtlas&) = delete;
 
     // Creates the texture (always, so boxes can draw); false with a clear error without the font.
-    bool Load(const std::filesystem::path& font);
+    // `fallback` (optional) lends the glyphs the font lacks.
+    bool Load(const std::filesystem::path& font, const std::filesystem::path& fallback = {});
     bool hasFont() const { return face_ != nullptr; }
 
     // The glyph of a code point, rasterised on first use; none when the font lacks it or is absent.
@@ -55,6 +57,7 @@ private:
 
     void* library_ = nullptr;  // FT_Library
     void* face_ = nullptr;     // FT_Face
+    void* fallback_ = nullptr; // FT_Face, or none
     GLuint texture_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::unordered_map<std::uint32_t, Glyph> glyphs_;

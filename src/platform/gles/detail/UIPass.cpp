@@ -31,8 +31,8 @@ UIPass::UIPass(SpriteTextures& textures) : textures_(textures), text_(atlas_) {
     inlineSprites_.reserve(32);
 }
 
-bool UIPass::Init(const std::filesystem::path& font) {
-    atlas_.Load(font);  // without the font, boxes still draw
+bool UIPass::Init(const std::filesystem::path& font, const std::filesystem::path& fallback) {
+    atlas_.Load(font, fallback);  // without the font, boxes still draw
     return BuildProgram();
 }
 
@@ -113,6 +113,10 @@ void UIPass::AddLabel(const TextLabel& label, const Matrix4& toScreen, const Rec
         piece.italic = s.italic;
         piece.underline = s.underline;
         piece.strikethrough = s.strikethrough;
+        piece.outlineColor = label.outlineColor();
+        piece.outlineWidth = label.outlineWidth();
+        piece.shadowColor = label.shadowColor();
+        piece.shadowOffset = label.shadowOffset();
         if (run.kind == TextRun::Kind::Sprite) {
             piece.sprite = true;
             SetInlinePicture(FindInline(rich.SpriteName(run)), piece);
