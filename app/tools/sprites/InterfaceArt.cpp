@@ -151,6 +151,13 @@ void DrawGateShape(Painter& p, GateShape kind, bool mask) {
     p.Fill(shape.Grown(-g(6)), Hex(0xFFFFFF));
 }
 
+void DrawPauseIcon(Painter& p) {
+    const Grid g(p);
+    for (const float x : {38.0f, 76.0f}) {
+        FillOutlined(p, Shape::RoundedRect(g(x - 12, 24), g(x + 12, 104), g(8)), Hex(0xFFFFFF), g(5));
+    }
+}
+
 void DrawBunting(Painter& p) {
     const float w = static_cast<float>(p.width());
     const float h = static_cast<float>(p.height());

@@ -23,6 +23,8 @@ void DrawWorldPanel(Painter& p, bool stars);
 void DrawWorldBadge(Painter& p, bool scalloped);
 // The shape picture (white, tinted by the gate, with a dark rim) or its mask (the inside only).
 void DrawGateShape(Painter& p, GateShape shape, bool mask);
+// The pause button's two bars, white with an ink rim.
+void DrawPauseIcon(Painter& p);
 void DrawBunting(Painter& p);
 void DrawFairyLights(Painter& p);
 

@@ -26,6 +26,7 @@ std::vector<TextureRecipe> MakeTextures() {
     t.push_back({"CoinSpin", kCoinFrame * kCoinColumns, kCoinFrame * (kCoinFrames / kCoinColumns),
                  [](Painter& p) { DrawCoinSpin(p, kCoinFrames, kCoinColumns, kCoinFrame); }});
     t.push_back({"Lock", 128, 128, DrawLock});
+    t.push_back({"Icon_Pause", 128, 128, DrawPauseIcon});
     t.push_back({"Challenge_Complete", 128, 128, DrawTick});
     t.push_back({"Challenge_IconBackground", 128, 128, DrawBadge});
     t.push_back({"Button_Rounded", 256, 96, [](Painter& p) { DrawButton(p, Hex(0xFFFFFF)); }});
