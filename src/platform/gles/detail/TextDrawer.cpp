@@ -4,6 +4,7 @@
 #include "platform/gles/detail/UIBatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::detail {
 
@@ -35,8 +36,11 @@ bool HasOutline(const TextPiece& p) { return p.outlineWidth > 0.0f && p.outlineC
 bool HasShadow(const TextPiece& p) {
     return p.shadowColor.a > 0.0f && (p.shadowOffset.x != 0.0f || p.shadowOffset.y != 0.0f);
 }
+// The rim's stamps overlap (about four at a point), so each gets the alpha that four of them
+// compound to; otherwise a fading label's rim would stay solid round its fading letters.
 Color OutlineColor(const TextPiece& p) {
-    return {p.outlineColor.r, p.outlineColor.g, p.outlineColor.b, p.outlineColor.a * p.color.a};
+    const float a = Clamp01(p.outlineColor.a * p.color.a);
+    return {p.outlineColor.r, p.outlineColor.g, p.outlineColor.b, 1.0f - std::pow(1.0f - a, 0.25f)};
 }
 Color ShadowColor(const TextPiece& p) {
     return {p.shadowColor.r, p.shadowColor.g, p.shadowColor.b, p.shadowColor.a * p.color.a};
