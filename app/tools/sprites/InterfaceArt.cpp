@@ -86,6 +86,20 @@ void DrawButton(Painter& p, const Color& color) {
     p.Fill(Shape::RoundedRect({r * 0.6f, h * 0.12f}, {w - r * 0.6f, h * 0.26f}, h * 0.07f), Hex(0xFFFFFF, 0.35f));
 }
 
+void DrawButtonPressed(Painter& p, const Color& color) {
+    const float w = static_cast<float>(p.width());
+    const float h = static_cast<float>(p.height());
+    const float r = h * 0.32f;
+    const float lip = h * 0.1f;
+    const Color face(color.r * 0.9f, color.g * 0.9f, color.b * 0.9f, 1.0f);
+    const Color dark(color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, 1.0f);
+    p.Fill(Shape::RoundedRect({2, 2 + lip * 0.7f}, {w - 2, h - 2}, r), dark);
+    p.Fill(Shape::RoundedRect({2, 2 + lip}, {w - 2, h - 2 - lip * 0.2f}, r),
+           Painter::LinearGradient({0, 2 + lip}, {0, h}, dark, face));
+    p.Fill(Shape::RoundedRect({r * 0.6f, h * 0.12f + lip}, {w - r * 0.6f, h * 0.26f + lip}, h * 0.07f),
+           Hex(0xFFFFFF, 0.15f));
+}
+
 void DrawPanel(Painter& p, const Color& color) {
     const float w = static_cast<float>(p.width());
     const float h = static_cast<float>(p.height());

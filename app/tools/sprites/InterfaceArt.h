@@ -15,6 +15,8 @@ void DrawLock(Painter& p);
 void DrawTick(Painter& p);
 // A rounded button face: `color` lit from above, with a darker lip below. White stays tintable.
 void DrawButton(Painter& p, const Color& color);
+// The same face pushed in: sunk onto its lip, a little darker, its shine dimmed.
+void DrawButtonPressed(Painter& p, const Color& color);
 void DrawPanel(Painter& p, const Color& color);
 void DrawBadge(Painter& p);
 // A world's panel: the plain panel with faint corner marks, stars or leaves.
