@@ -72,31 +72,37 @@ void DrawTick(Painter& p) {
     p.Fill(Shape::Polyline({g(34, 66), g(55, 87), g(95, 43)}, g(16)), Hex(0xFFFFFF));
 }
 
+namespace {
+
+// The measures both looks of a button face share: its size, corner, lip and shade.
+struct ButtonFace {
+    ButtonFace(const Painter& p, const Color& color)
+        : w(static_cast<float>(p.width())), h(static_cast<float>(p.height())), r(h * 0.32f), lip(h * 0.1f),
+          dark(color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, 1.0f) {}
+    float w, h, r, lip;
+    Color dark;
+};
+
+}  // namespace
+
 void DrawButton(Painter& p, const Color& color) {
-    const float w = static_cast<float>(p.width());
-    const float h = static_cast<float>(p.height());
-    const float r = h * 0.32f;
-    const float lip = h * 0.1f;
-    const Color dark(color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, 1.0f);
+    const ButtonFace f(p, color);
     const Color light(std::min(1.0f, color.r * 0.85f + 0.15f), std::min(1.0f, color.g * 0.85f + 0.15f),
                       std::min(1.0f, color.b * 0.85f + 0.15f), 1.0f);
-    p.Fill(Shape::RoundedRect({2, 2}, {w - 2, h - 2}, r), dark);
-    p.Fill(Shape::RoundedRect({2, 2}, {w - 2, h - 2 - lip}, r),
-           Painter::LinearGradient({0, 2}, {0, h - lip}, light, color));
-    p.Fill(Shape::RoundedRect({r * 0.6f, h * 0.12f}, {w - r * 0.6f, h * 0.26f}, h * 0.07f), Hex(0xFFFFFF, 0.35f));
+    p.Fill(Shape::RoundedRect({2, 2}, {f.w - 2, f.h - 2}, f.r), f.dark);
+    p.Fill(Shape::RoundedRect({2, 2}, {f.w - 2, f.h - 2 - f.lip}, f.r),
+           Painter::LinearGradient({0, 2}, {0, f.h - f.lip}, light, color));
+    p.Fill(Shape::RoundedRect({f.r * 0.6f, f.h * 0.12f}, {f.w - f.r * 0.6f, f.h * 0.26f}, f.h * 0.07f),
+           Hex(0xFFFFFF, 0.35f));
 }
 
 void DrawButtonPressed(Painter& p, const Color& color) {
-    const float w = static_cast<float>(p.width());
-    const float h = static_cast<float>(p.height());
-    const float r = h * 0.32f;
-    const float lip = h * 0.1f;
+    const ButtonFace f(p, color);
     const Color face(color.r * 0.9f, color.g * 0.9f, color.b * 0.9f, 1.0f);
-    const Color dark(color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, 1.0f);
-    p.Fill(Shape::RoundedRect({2, 2 + lip * 0.7f}, {w - 2, h - 2}, r), dark);
-    p.Fill(Shape::RoundedRect({2, 2 + lip}, {w - 2, h - 2 - lip * 0.2f}, r),
-           Painter::LinearGradient({0, 2 + lip}, {0, h}, dark, face));
-    p.Fill(Shape::RoundedRect({r * 0.6f, h * 0.12f + lip}, {w - r * 0.6f, h * 0.26f + lip}, h * 0.07f),
+    p.Fill(Shape::RoundedRect({2, 2 + f.lip * 0.7f}, {f.w - 2, f.h - 2}, f.r), f.dark);
+    p.Fill(Shape::RoundedRect({2, 2 + f.lip}, {f.w - 2, f.h - 2 - f.lip * 0.2f}, f.r),
+           Painter::LinearGradient({0, 2 + f.lip}, {0, f.h}, f.dark, face));
+    p.Fill(Shape::RoundedRect({f.r * 0.6f, f.h * 0.12f + f.lip}, {f.w - f.r * 0.6f, f.h * 0.26f + f.lip}, f.h * 0.07f),
            Hex(0xFFFFFF, 0.15f));
 }
 

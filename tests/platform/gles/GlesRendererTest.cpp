@@ -93,6 +93,15 @@ protected:
     static bool IsSky(const Rgba& p) {
         return std::abs(p.r - 26) <= 2 && std::abs(p.g - 51) <= 2 && std::abs(p.b - 153) <= 2;
     }
+    // A label of `size` in the middle of a canvas as big as the picture.
+    static TextLabel* AddCanvasLabel(const Vector2& size) {
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>()->SetReferenceResolution({kWidth, kHeight});
+        GameObject* go = GameObject::Create("Label", &canvas->transform());
+        go->AddComponent<RectTransform>()->SetSizeDelta(size);
+        return go->AddComponent<TextLabel>();
+    }
     int CountNotSky(int x0, int y0, int x1, int y1) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -358,12 +367,7 @@ TEST_F(GlesRendererTest, WorldLabelsStandWhereTheirObjectIsSeen) {
 TEST_F(GlesRendererTest, OutlinedAndShadowedTextDrawsItsRimAndShadowRoundTheGlyphs) {
     AddCamera();
     if (!renderer_->hasFont()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>()->SetReferenceResolution({kWidth, kHeight});
-    GameObject* go = GameObject::Create("Score", &canvas->transform());
-    go->AddComponent<RectTransform>()->SetSizeDelta({240, 100});
-    auto* label = go->AddComponent<TextLabel>();
+    TextLabel* label = AddCanvasLabel({240, 100});
     label->SetText("HI 88");
     label->SetFontSize(60);
     label->SetAlignment(TextAlignment::MiddleCenter);
@@ -393,12 +397,7 @@ TEST_F(GlesRendererTest, OutlinedAndShadowedTextDrawsItsRimAndShadowRoundTheGlyp
 TEST_F(GlesRendererTest, AutoSizedLabelsShrinkIntoTheirRect) {
     AddCamera();
     if (!renderer_->hasFont()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>()->SetReferenceResolution({kWidth, kHeight});
-    GameObject* go = GameObject::Create("Label", &canvas->transform());
-    go->AddComponent<RectTransform>()->SetSizeDelta({120, 60});  // centred: x 75..195, y 210..270
-    auto* label = go->AddComponent<TextLabel>();
+    TextLabel* label = AddCanvasLabel({120, 60});  // centred: x 75..195, y 210..270
     label->SetText("Collect forty coins in one run");
     label->SetFontSize(72);
     Render();
