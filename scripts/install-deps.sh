@@ -16,7 +16,7 @@ packages=(
   g++ cmake ninja-build pkg-config git
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev nlohmann-json3-dev libfmt-dev libsqlite3-dev libopenal-dev
-  libfreetype-dev fonts-dejavu-core libpng-dev zlib1g-dev
+  libfreetype-dev fonts-dejavu-core fonts-comfortaa libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   python3

@@ -28,6 +28,8 @@ void CopyTextSettings(const engine::TextLabel& from, engine::TextLabel& to) {
     to.SetLineSpacing(from.lineSpacing());
     to.SetRichText(from.richText());
     to.SetWorldUnitsPerPoint(from.worldUnitsPerPoint());
+    to.SetOutline(from.outlineColor(), from.outlineWidth());
+    to.SetShadow(from.shadowColor(), from.shadowOffset());
 }
 
 }  // namespace

@@ -783,8 +783,9 @@ def pickups():
 def score_stinger():
     """The floating "+N": a dark layer under a gold face, both faded together by the TextProxy."""
     def label(color):
-        return {"type": "TextLabel", "text": "+10", "fontSize": 44, "bold": True, "alignment": "MiddleCenter",
-                "color": color, "worldUnitsPerPoint": 0.022, "raycastTarget": False}
+        return {"type": "TextLabel", "outlineColor": "#fff4d8", "outlineWidth": 3, "text": "+10", "fontSize": 44,
+                "bold": True, "alignment": "MiddleCenter", "color": color, "worldUnitsPerPoint": 0.022,
+                "raycastTarget": False}
     return {"name": "ScoreStinger",
             "components": [label("#402010"), {"type": "TextProxy"}, {"type": "ScoreStinger"}],
             "children": [node("Face", [-0.03, 0.03, 0], components=[label("#ffe060")])]}

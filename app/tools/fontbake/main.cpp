@@ -99,7 +99,8 @@ int Bake(const fs::path& font, const fs::path& assets, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path font = engine::GlesRenderer::kDefaultFont;
+    // The browser's atlas keeps DejaVu Sans: every glyph of the content is in it.
+    fs::path font = engine::GlesRenderer::kFallbackFont;
     fs::path assets = "assets";
     fs::path out = "assets/fonts";
     for (int i = 1; i + 1 < argc; i += 2) {

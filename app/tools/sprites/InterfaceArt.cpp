@@ -72,18 +72,38 @@ void DrawTick(Painter& p) {
     p.Fill(Shape::Polyline({g(34, 66), g(55, 87), g(95, 43)}, g(16)), Hex(0xFFFFFF));
 }
 
+namespace {
+
+// The measures both looks of a button face share: its size, corner, lip and shade.
+struct ButtonFace {
+    ButtonFace(const Painter& p, const Color& color)
+        : w(static_cast<float>(p.width())), h(static_cast<float>(p.height())), r(h * 0.32f), lip(h * 0.1f),
+          dark(color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, 1.0f) {}
+    float w, h, r, lip;
+    Color dark;
+};
+
+}  // namespace
+
 void DrawButton(Painter& p, const Color& color) {
-    const float w = static_cast<float>(p.width());
-    const float h = static_cast<float>(p.height());
-    const float r = h * 0.32f;
-    const float lip = h * 0.1f;
-    const Color dark(color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, 1.0f);
+    const ButtonFace f(p, color);
     const Color light(std::min(1.0f, color.r * 0.85f + 0.15f), std::min(1.0f, color.g * 0.85f + 0.15f),
                       std::min(1.0f, color.b * 0.85f + 0.15f), 1.0f);
-    p.Fill(Shape::RoundedRect({2, 2}, {w - 2, h - 2}, r), dark);
-    p.Fill(Shape::RoundedRect({2, 2}, {w - 2, h - 2 - lip}, r),
-           Painter::LinearGradient({0, 2}, {0, h - lip}, light, color));
-    p.Fill(Shape::RoundedRect({r * 0.6f, h * 0.12f}, {w - r * 0.6f, h * 0.26f}, h * 0.07f), Hex(0xFFFFFF, 0.35f));
+    p.Fill(Shape::RoundedRect({2, 2}, {f.w - 2, f.h - 2}, f.r), f.dark);
+    p.Fill(Shape::RoundedRect({2, 2}, {f.w - 2, f.h - 2 - f.lip}, f.r),
+           Painter::LinearGradient({0, 2}, {0, f.h - f.lip}, light, color));
+    p.Fill(Shape::RoundedRect({f.r * 0.6f, f.h * 0.12f}, {f.w - f.r * 0.6f, f.h * 0.26f}, f.h * 0.07f),
+           Hex(0xFFFFFF, 0.35f));
+}
+
+void DrawButtonPressed(Painter& p, const Color& color) {
+    const ButtonFace f(p, color);
+    const Color face(color.r * 0.9f, color.g * 0.9f, color.b * 0.9f, 1.0f);
+    p.Fill(Shape::RoundedRect({2, 2 + f.lip * 0.7f}, {f.w - 2, f.h - 2}, f.r), f.dark);
+    p.Fill(Shape::RoundedRect({2, 2 + f.lip}, {f.w - 2, f.h - 2 - f.lip * 0.2f}, f.r),
+           Painter::LinearGradient({0, 2 + f.lip}, {0, f.h}, f.dark, face));
+    p.Fill(Shape::RoundedRect({f.r * 0.6f, f.h * 0.12f + f.lip}, {f.w - f.r * 0.6f, f.h * 0.26f + f.lip}, f.h * 0.07f),
+           Hex(0xFFFFFF, 0.15f));
 }
 
 void DrawPanel(Painter& p, const Color& color) {
@@ -149,6 +169,13 @@ void DrawGateShape(Painter& p, GateShape kind, bool mask) {
     }
     p.Fill(shape, Hex(0x3A3A48));
     p.Fill(shape.Grown(-g(6)), Hex(0xFFFFFF));
+}
+
+void DrawPauseIcon(Painter& p) {
+    const Grid g(p);
+    for (const float x : {38.0f, 76.0f}) {
+        FillOutlined(p, Shape::RoundedRect(g(x - 12, 24), g(x + 12, 104), g(8)), Hex(0xFFFFFF), g(5));
+    }
 }
 
 void DrawBunting(Painter& p) {

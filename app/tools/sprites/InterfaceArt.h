@@ -15,6 +15,8 @@ void DrawLock(Painter& p);
 void DrawTick(Painter& p);
 // A rounded button face: `color` lit from above, with a darker lip below. White stays tintable.
 void DrawButton(Painter& p, const Color& color);
+// The same face pushed in: sunk onto its lip, a little darker, its shine dimmed.
+void DrawButtonPressed(Painter& p, const Color& color);
 void DrawPanel(Painter& p, const Color& color);
 void DrawBadge(Painter& p);
 // A world's panel: the plain panel with faint corner marks, stars or leaves.
@@ -23,6 +25,8 @@ void DrawWorldPanel(Painter& p, bool stars);
 void DrawWorldBadge(Painter& p, bool scalloped);
 // The shape picture (white, tinted by the gate, with a dark rim) or its mask (the inside only).
 void DrawGateShape(Painter& p, GateShape shape, bool mask);
+// The pause button's two bars, white with an ink rim.
+void DrawPauseIcon(Painter& p);
 void DrawBunting(Painter& p);
 void DrawFairyLights(Painter& p);
 

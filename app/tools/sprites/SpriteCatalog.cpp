@@ -26,9 +26,11 @@ std::vector<TextureRecipe> MakeTextures() {
     t.push_back({"CoinSpin", kCoinFrame * kCoinColumns, kCoinFrame * (kCoinFrames / kCoinColumns),
                  [](Painter& p) { DrawCoinSpin(p, kCoinFrames, kCoinColumns, kCoinFrame); }});
     t.push_back({"Lock", 128, 128, DrawLock});
+    t.push_back({"Icon_Pause", 128, 128, DrawPauseIcon});
     t.push_back({"Challenge_Complete", 128, 128, DrawTick});
     t.push_back({"Challenge_IconBackground", 128, 128, DrawBadge});
     t.push_back({"Button_Rounded", 256, 96, [](Painter& p) { DrawButton(p, Hex(0xFFFFFF)); }});
+    t.push_back({"Button_RoundedPressed", 256, 96, [](Painter& p) { DrawButtonPressed(p, Hex(0xFFFFFF)); }});
     t.push_back({"Button_Primary", 256, 96, [](Painter& p) { DrawButton(p, Hex(0x3DBE5A)); }});
     t.push_back({"Button_Secondary", 256, 96, [](Painter& p) { DrawButton(p, Hex(0x3A8FE0)); }});
     t.push_back({"Panel_Rounded", 256, 256, [](Painter& p) { DrawPanel(p, Hex(0xFFFFFF)); }});

@@ -64,7 +64,7 @@ std::unique_ptr<SdlWindow> OpenPlatformWindow(const PlatformConfig& config) {
     return SdlWindow::Open(window);
 }
 void InstallUrlOpener() { SdlUrlOpener::Install(); }
-std::filesystem::path RendererFont() { return GlesRenderer::kDefaultFont; }
+std::filesystem::path RendererFont() { return GlesRenderer::DefaultFont(); }
 #endif
 
 }  // namespace

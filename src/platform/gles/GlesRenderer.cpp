@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 #include <cstring>
+#include <system_error>
 
 namespace engine {
 
@@ -23,6 +24,15 @@ GlesRenderer* gInstance = nullptr;
 // How often meshes that are gone give back their GPU buffers.
 constexpr int kPruneEveryFrames = 120;
 }  // namespace
+
+std::filesystem::path GlesRenderer::DefaultFont() {
+    std::error_code error;
+    if (std::filesystem::exists(kDisplayFont, error)) return kDisplayFont;
+    Log::Warning("renderer: the display font {} is missing; install fonts-comfortaa (scripts/install-deps.sh). "
+                 "Text uses {} until then",
+                 kDisplayFont, kFallbackFont);
+    return kFallbackFont;
+}
 
 GlesRenderer::GlesRenderer(const std::filesystem::path& font)
     : textures_(std::make_unique<detail::SpriteTextures>()),
@@ -36,7 +46,7 @@ GlesRenderer::GlesRenderer(const std::filesystem::path& font)
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     maxSurfaceSide_ = std::min({viewport[0], viewport[1], renderbuffer});
     const bool worldOk = world_->Init();
-    const bool uiOk = ui_->Init(font);
+    const bool uiOk = ui_->Init(font, kFallbackFont);
     ready_ = worldOk && uiOk;
     if (!ready_) {
         Log::Error("renderer: the GL ES 3.0 programs did not build; nothing will be drawn");

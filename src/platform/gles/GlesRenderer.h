@@ -22,12 +22,17 @@ class WorldPass;
 
 class GlesRenderer final : public EngineSystem {
 public:
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The game's display font (fonts-comfortaa), and the font for characters it lacks or for
+    // when it is not installed (fonts-dejavu-core).
+    static constexpr const char* kDisplayFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+    static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The display font when it is installed, else the fallback (a warning says how to get it).
+    static std::filesystem::path DefaultFont();
 
     // NOTE: needs a GL ES context current on this thread for its whole life; when the context is
     // replaced, OnContextLost and OnContextRestored must hear of it before the next frame.
     // Without the font the renderer still draws everything but text (one error says so).
-    explicit GlesRenderer(const std::filesystem::path& font = kDefaultFont);
+    explicit GlesRenderer(const std::filesystem::path& font = DefaultFont());
     ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;

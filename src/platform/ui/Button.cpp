@@ -4,7 +4,9 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UISystem.h"
 
 namespace engine {
@@ -30,7 +32,13 @@ Graphic* Button::targetGraphic() const {
 }
 
 void Button::SetTargetGraphic(Graphic* graphic) {
-    if (Graphic* old = targetGraphic(); old && old != graphic) old->SetStateTint(Color::White());
+    if (Graphic* old = targetGraphic(); old && old != graphic) {
+        old->SetStateTint(Color::White());
+        const bool held = pressed_;
+        pressed_ = false;
+        RefreshSprite();  // the old image gets its own picture back
+        pressed_ = held;
+    }
     target_ = Ref<Graphic>(graphic);
     RefreshTint();
 }
@@ -45,7 +53,28 @@ void Button::SetColors(const ColorBlock& colors) {
     RefreshTint();
 }
 
+void Button::SetPressedSprite(std::shared_ptr<Sprite> sprite) {
+    pressedSprite_ = std::move(sprite);
+    RefreshTint();
+}
+
+void Button::RefreshSprite() {
+    auto* image = dynamic_cast<Image*>(targetGraphic());
+    if (!image) return;
+    const bool want = pressed_ && pressedSprite_ != nullptr;
+    if (want && !swapped_) {
+        releasedSprite_ = image->sprite();
+        image->SetSprite(pressedSprite_);
+        swapped_ = true;
+    } else if (!want && swapped_) {
+        image->SetSprite(releasedSprite_);
+        releasedSprite_.reset();
+        swapped_ = false;
+    }
+}
+
 void Button::RefreshTint() {
+    RefreshSprite();
     Graphic* g = targetGraphic();
     if (!g) return;
     if (transition_ == ButtonTransition::None) {
@@ -91,6 +120,7 @@ void Button::Reflect() {
         .Field("targetGraphic", &Button::target_)
         .Field("transition", &Button::transition_)
         .Field("colors", &Button::colors_)
+        .Field("pressedSprite", &Button::pressedSprite_)
         .Method("Click", &Button::Click);
 }
 

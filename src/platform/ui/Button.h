@@ -1,6 +1,7 @@
 #pragma once
 // Button: turns a tap on its graphic into its click event (calls bound in assets, then code
-// listeners), with tinted looks for normal, pressed and disabled.
+// listeners), with tinted looks for normal, pressed and disabled, and optionally a pressed-in
+// picture on its image while a finger holds it.
 
 #include "platform/core/Math.h"
 #include "platform/object/Component.h"
@@ -8,9 +9,12 @@
 #include "platform/object/EventList.h"
 #include "platform/object/Ref.h"
 
+#include <memory>
+
 namespace engine {
 
 class Graphic;
+class Sprite;
 
 enum class ButtonTransition { None, ColorTint };
 
@@ -43,7 +47,10 @@ public:
     void SetTransition(ButtonTransition transition);
     const ColorBlock& colors() const { return colors_; }
     void SetColors(const ColorBlock& colors);
-    // Writes the tint for the current state to the target graphic.
+    // The picture the target image shows while pressed (none: only the tint changes).
+    const std::shared_ptr<Sprite>& pressedSprite() const { return pressedSprite_; }
+    void SetPressedSprite(std::shared_ptr<Sprite> sprite);
+    // Writes the tint (and the picture) for the current state to the target graphic.
     void RefreshTint();
 
     // Pointer input, from the UI service.
@@ -63,6 +70,10 @@ private:
     Ref<Graphic> target_;
     ButtonTransition transition_ = ButtonTransition::ColorTint;
     ColorBlock colors_;
+    std::shared_ptr<Sprite> pressedSprite_;
+    std::shared_ptr<Sprite> releasedSprite_;  // the image's own picture while the pressed one shows
+    bool swapped_ = false;
+    void RefreshSprite();
 };
 
 }  // namespace engine

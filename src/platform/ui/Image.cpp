@@ -65,11 +65,15 @@ Rect Image::drawRect() const {
 
 void Image::BuildMesh(UIMesh& out) const {
     out.Clear();
-    // Room for the largest image mesh (a radial fill: a centre and six edge points), so that a
-    // reused mesh stops allocating after its first build.
-    out.vertices.reserve(8);
-    out.indices.reserve(18);
+    // Room for the largest image mesh (a sliced one: nine quads), so that a reused mesh stops
+    // allocating after its first build.
+    out.vertices.reserve(36);
+    out.indices.reserve(54);
     const Rect r = drawRect();
+    if (type_ == ImageType::Sliced && sprite_ && sliceBorder_ > 0.0f) {
+        BuildSliced(r, out);
+        return;
+    }
     const float f = type_ == ImageType::Filled ? fillAmount_ : 1.0f;
     if (f <= 0.0f) return;
     if (type_ == ImageType::Filled && fillMethod_ == FillMethod::Radial360) {
@@ -93,6 +97,24 @@ void Image::BuildMesh(UIMesh& out) const {
     }
     const auto at = [&](float u, float v) { return UIVertex{{r.x + r.width * u, r.y + r.height * v}, {u, v}}; };
     out.AddQuad(at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1));
+}
+
+void Image::BuildSliced(const Rect& r, UIMesh& out) const {
+    const Vector2 size = sprite_->size();
+    // NOTE: the band is the same on every side, so one factor keeps the corners round.
+    const float border = std::min({sliceBorder_, r.width * 0.5f, r.height * 0.5f});
+    const float x[4] = {r.x, r.x + border, r.x + r.width - border, r.x + r.width};
+    const float y[4] = {r.y, r.y + border, r.y + r.height - border, r.y + r.height};
+    const float bu = size.x > 0.0f ? std::min(sliceBorder_ / size.x, 0.5f) : 0.0f;
+    const float bv = size.y > 0.0f ? std::min(sliceBorder_ / size.y, 0.5f) : 0.0f;
+    const float u[4] = {0.0f, bu, 1.0f - bu, 1.0f};
+    const float v[4] = {0.0f, bv, 1.0f - bv, 1.0f};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const auto at = [&](int c, int k) { return UIVertex{{x[c], y[k]}, {u[c], v[k]}}; };
+            out.AddQuad(at(col, row), at(col + 1, row), at(col + 1, row + 1), at(col, row + 1));
+        }
+    }
 }
 
 void Image::BuildRadial(const Rect& r, UIMesh& out) const {
@@ -145,7 +167,8 @@ void Image::Reflect() {
         .Field("fillOrigin", &Image::fillOrigin_)
         .Property<float>("fillAmount", [](Image& i, float f) { i.SetFillAmount(f); })
         .Field("fillClockwise", &Image::fillClockwise_)
-        .Field("preserveAspect", &Image::preserveAspect_);
+        .Field("preserveAspect", &Image::preserveAspect_)
+        .Property<float>("sliceBorder", [](Image& i, float b) { i.SetSliceBorder(b); });
 }
 
 }  // namespace engine

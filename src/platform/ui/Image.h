@@ -1,6 +1,7 @@
 #pragma once
 // Image: a sprite (or, without one, a plain block of colour) filling its rect, optionally only
-// partly filled — across, up, or round like a clock — for progress bars and timers.
+// partly filled — across, up, or round like a clock — for progress bars and timers, or sliced so
+// that its corners keep their shape at any size (rounded buttons and panels).
 
 #include "platform/object/EnumTraits.h"
 #include "platform/render/Sprite.h"
@@ -8,12 +9,13 @@
 #include "platform/ui/Rect.h"
 #include "platform/ui/UIMesh.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
 namespace engine {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image final : public Graphic {
@@ -42,6 +44,11 @@ public:
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool on) { preserveAspect_ = on; }
 
+    // Sliced: the sprite's edge band, in its pixels, kept unstretched (one canvas unit a pixel,
+    // shrunk to fit a rect smaller than two bands); the middle stretches.
+    float sliceBorder() const { return sliceBorder_; }
+    void SetSliceBorder(float pixels) { sliceBorder_ = std::max(pixels, 0.0f); }
+
     // Sizes the rect to the sprite's pixels (anchors collapse to anchorMin); nothing without a sprite.
     void SetNativeSize();
 
@@ -54,6 +61,7 @@ public:
 
 private:
     void BuildRadial(const Rect& r, UIMesh& out) const;
+    void BuildSliced(const Rect& r, UIMesh& out) const;
 
     std::shared_ptr<Sprite> sprite_;
     ImageType type_ = ImageType::Simple;
@@ -62,10 +70,12 @@ private:
     float fillAmount_ = 1.0f;
     bool fillClockwise_ = true;
     bool preserveAspect_ = false;
+    float sliceBorder_ = 0.0f;
 };
 
 }  // namespace engine
 
-LANES_ENUM_NAMES(engine::ImageType, {"Simple", engine::ImageType::Simple}, {"Filled", engine::ImageType::Filled});
+LANES_ENUM_NAMES(engine::ImageType, {"Simple", engine::ImageType::Simple}, {"Filled", engine::ImageType::Filled},
+                 {"Sliced", engine::ImageType::Sliced});
 LANES_ENUM_NAMES(engine::FillMethod, {"Horizontal", engine::FillMethod::Horizontal},
                  {"Vertical", engine::FillMethod::Vertical}, {"Radial360", engine::FillMethod::Radial360});

@@ -77,6 +77,10 @@ void TextLabel::Reflect() {
         .Field("fontSizeMin", &TextLabel::fontSizeMin_)
         .Field("fontSizeMax", &TextLabel::fontSizeMax_)
         .Field("lineSpacing", &TextLabel::lineSpacing_)
+        .Field("outlineColor", &TextLabel::outlineColor_)
+        .Field("outlineWidth", &TextLabel::outlineWidth_)
+        .Field("shadowColor", &TextLabel::shadowColor_)
+        .Field("shadowOffset", &TextLabel::shadowOffset_)
         .Field("worldUnitsPerPoint", &TextLabel::worldUnitsPerPoint_);
 }
 

@@ -52,6 +52,21 @@ public:
     // Extra space between lines, in multiples of the font's own line height (1 = as designed).
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    // A rim round every glyph, `outlineWidth` points wide, so text reads over the 3D view
+    // (none while its colour is transparent or the width is 0).
+    const Color& outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void SetOutline(const Color& color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
+    // A copy of the text behind it, `shadowOffset` points away (x right, y up; none while transparent).
+    const Color& shadowColor() const { return shadowColor_; }
+    const Vector2& shadowOffset() const { return shadowOffset_; }
+    void SetShadow(const Color& color, const Vector2& offset) {
+        shadowColor_ = color;
+        shadowOffset_ = offset;
+    }
     // World-space labels: world units per point of font size.
     float worldUnitsPerPoint() const { return worldUnitsPerPoint_; }
     void SetWorldUnitsPerPoint(float units) { worldUnitsPerPoint_ = units; }
@@ -71,7 +86,11 @@ private:
     void MarkDirty() { dirty_ = true; }
 
     std::string text_;
-    std::string font_ = "DejaVuSans";
+    std::string font_ = "Comfortaa-Bold";
+    Color outlineColor_{0, 0, 0, 0};
+    float outlineWidth_ = 0.0f;
+    Color shadowColor_{0, 0, 0, 0};
+    Vector2 shadowOffset_{0, 0};
     float fontSize_ = 36.0f;
     TextAlignment alignment_ = TextAlignment::UpperLeft;
     bool richText_ = true;

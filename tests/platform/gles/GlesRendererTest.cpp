@@ -93,6 +93,15 @@ protected:
     static bool IsSky(const Rgba& p) {
         return std::abs(p.r - 26) <= 2 && std::abs(p.g - 51) <= 2 && std::abs(p.b - 153) <= 2;
     }
+    // A label of `size` in the middle of a canvas as big as the picture.
+    static TextLabel* AddCanvasLabel(const Vector2& size) {
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>()->SetReferenceResolution({kWidth, kHeight});
+        GameObject* go = GameObject::Create("Label", &canvas->transform());
+        go->AddComponent<RectTransform>()->SetSizeDelta(size);
+        return go->AddComponent<TextLabel>();
+    }
     int CountNotSky(int x0, int y0, int x1, int y1) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -355,15 +364,40 @@ TEST_F(GlesRendererTest, WorldLabelsStandWhereTheirObjectIsSeen) {
     EXPECT_EQ(CountNotSky(0, 0, kWidth, y - 40), 0) << "nothing but the label up there";
 }
 
+TEST_F(GlesRendererTest, OutlinedAndShadowedTextDrawsItsRimAndShadowRoundTheGlyphs) {
+    AddCamera();
+    if (!renderer_->hasFont()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    TextLabel* label = AddCanvasLabel({240, 100});
+    label->SetText("HI 88");
+    label->SetFontSize(60);
+    label->SetAlignment(TextAlignment::MiddleCenter);
+    const auto count = [&](auto&& test) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) n += test(At(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto red = [](const Rgba& p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    const auto green = [](const Rgba& p) { return p.g > 200 && p.r < 60 && p.b < 60; };
+    const auto white = [](const Rgba& p) { return p.r > 230 && p.g > 230 && p.b > 230; };
+    Render();
+    const int plainWhite = count(white);
+    EXPECT_EQ(count(red), 0);
+    label->SetOutline(Color(1, 0, 0, 1), 3.0f);
+    label->SetShadow(Color(0, 1, 0, 1), {0, -8});
+    Render();
+    EXPECT_GT(count(red), 200) << "a rim round the letters";
+    EXPECT_GT(count(green), 50) << "a shadow below them";
+    EXPECT_GT(count(white), plainWhite * 7 / 10) << "the rim and the shadow lie under the letters, not over them";
+    label->SetColor(Color(1, 1, 1, 0.5f));
+    Render();
+    EXPECT_EQ(count(red) + count(green), 0) << "the rim and the shadow fade with the text";
+}
+
 TEST_F(GlesRendererTest, AutoSizedLabelsShrinkIntoTheirRect) {
     AddCamera();
     if (!renderer_->hasFont()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>()->SetReferenceResolution({kWidth, kHeight});
-    GameObject* go = GameObject::Create("Label", &canvas->transform());
-    go->AddComponent<RectTransform>()->SetSizeDelta({120, 60});  // centred: x 75..195, y 210..270
-    auto* label = go->AddComponent<TextLabel>();
+    TextLabel* label = AddCanvasLabel({120, 60});  // centred: x 75..195, y 210..270
     label->SetText("Collect forty coins in one run");
     label->SetFontSize(72);
     Render();

@@ -94,6 +94,32 @@ TEST_F(ButtonTest, PressedLookAndFingersAreTrackedApart) {
     EXPECT_EQ(play->targetGraphic()->stateTint(), play->colors().normalColor);
 }
 
+TEST_F(ButtonTest, APressedButtonShowsItsPressedPictureUntilLetGo) {
+    auto face = std::make_shared<Sprite>("Face", Vector2(256, 96));
+    auto pushed = std::make_shared<Sprite>("Pushed", Vector2(256, 96));
+    auto* image = dynamic_cast<Image*>(play->targetGraphic());
+    ASSERT_NE(image, nullptr);
+    image->SetSprite(face);
+    play->SetPressedSprite(pushed);
+    Press(kPlay, 1);
+    Frame();
+    EXPECT_EQ(image->sprite(), pushed);
+    Release(kPlay, 1);
+    Frame();
+    EXPECT_EQ(image->sprite(), face) << "let go: its own picture again";
+    // Held when the button goes away or hands its look to another graphic: the face comes back.
+    Press(kPlay, 1);
+    Frame();
+    play->SetEnabled(false);
+    EXPECT_EQ(image->sprite(), face);
+    play->SetEnabled(true);
+    Press(kPlay, 2);
+    Frame();
+    Image* other = MakeImage("Other", *MakeCanvas("Second"), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}});
+    play->SetTargetGraphic(other);
+    EXPECT_EQ(image->sprite(), face);
+}
+
 TEST_F(ButtonTest, NothingClicksWhileNotInteractable) {
     struct Case {
         const char* what;

@@ -119,6 +119,36 @@ TEST_F(ImageTest, NativeSizeAndAspectComeFromTheSprite) {
     EXPECT_EQ(mesh.vertices.size(), 4u) << "the colour still draws";
 }
 
+TEST_F(ImageTest, SlicedKeepsItsCornersAtAnySize) {
+    // A 256×96 button face with a 32-pixel band: the corners stay 32 units, the middle stretches.
+    Resources::Add<Sprite>("Face", std::make_shared<Sprite>("Face", Vector2(256, 96)));
+    image->SetSprite("Face");
+    image->SetType(ImageType::Sliced);
+    image->SetSliceBorder(32);
+    struct Case {
+        Vector2 size;
+        float band;  // the corner's side in the rect
+    };
+    const Case cases[] = {{{200, 200}, 32}, {{600, 80}, 32}, {{40, 200}, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.size.x << "x" << c.size.y);
+        RectTransform::Of(image->gameObject())->SetSizeDelta(c.size);
+        image->BuildMesh(mesh);
+        ASSERT_EQ(mesh.vertices.size(), 36u);
+        EXPECT_NEAR(mesh.Area(), c.size.x * c.size.y, 1e-2f) << "the nine pieces tile the rect";
+        ExpectRect(MeshBounds(), {-c.size.x / 2, -c.size.y / 2, c.size.x, c.size.y});
+        // The lower-left corner piece: its rect side is the band, its uvs the band's share of the picture.
+        const UIVertex& corner = mesh.vertices[2];
+        EXPECT_NEAR(corner.position.x, -c.size.x / 2 + c.band, 1e-3f);
+        EXPECT_NEAR(corner.position.y, -c.size.y / 2 + c.band, 1e-3f);
+        EXPECT_NEAR(corner.uv.x, 32.0f / 256.0f, 1e-5f);
+        EXPECT_NEAR(corner.uv.y, 32.0f / 96.0f, 1e-5f);
+    }
+    image->SetSliceBorder(0);
+    image->BuildMesh(mesh);
+    EXPECT_EQ(mesh.vertices.size(), 4u) << "no band: drawn whole";
+}
+
 TEST_F(ImageTest, DrawColourCombinesTintAndCanvasGroups) {
     image->SetColor({1, 0.5f, 1, 0.8f});
     auto* outer = canvas->gameObject().AddComponent<CanvasGroup>();

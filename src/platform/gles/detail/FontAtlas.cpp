@@ -39,13 +39,14 @@ void FontAtlas::CreateTexture() {
     dirtyTop_ = kAtlasSize;
 }
 
-bool FontAtlas::Load(const std::filesystem::path& font) {
+bool FontAtlas::Load(const std::filesystem::path& font, const std::filesystem::path& fallback) {
     if (font.extension() == ".json") return LoadBaked(font);
 #ifdef LANES_WEB
+    (void)fallback;
     Log::Error("renderer: this build reads baked atlases only (a .json beside its .png), not {}", font.string());
     return false;
 #else
-    rasterizer_ = GlyphRasterizer::OpenFreeType(font, kBaseSize);
+    rasterizer_ = GlyphRasterizer::OpenFreeType(font, kBaseSize, fallback);
     if (!rasterizer_) return false;
     ascender_ = rasterizer_->ascender();
     lineHeight_ = rasterizer_->lineHeight();

@@ -34,7 +34,8 @@ public:
 
     // A font file (FreeType), or a baked atlas's metrics (.json, its picture beside it); false with a
     // clear error when neither can be used. The texture is made by Restore, font or not.
-    bool Load(const std::filesystem::path& font);
+    // `fallback` (optional, FreeType only) lends the glyphs the font lacks.
+    bool Load(const std::filesystem::path& font, const std::filesystem::path& fallback = {});
     bool hasFont() const { return rasterizer_ != nullptr || baked_; }
 
     // The glyph of a code point, rasterised on first use; none when the font lacks it or is absent.

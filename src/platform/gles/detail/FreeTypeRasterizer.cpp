@@ -14,8 +14,10 @@ namespace {
 
 class FreeTypeRasterizer final : public GlyphRasterizer {
 public:
-    FreeTypeRasterizer(FT_Library library, FT_Face face) : library_(library), face_(face) {}
+    FreeTypeRasterizer(FT_Library library, FT_Face face, FT_Face fallback)
+        : library_(library), face_(face), fallback_(fallback) {}
     ~FreeTypeRasterizer() override {
+        if (fallback_ != nullptr) FT_Done_Face(fallback_);
         FT_Done_Face(face_);
         FT_Done_FreeType(library_);
     }
@@ -26,9 +28,14 @@ public:
     float lineHeight() const override { return static_cast<float>(face_->size->metrics.height) / 64.0f; }
 
     bool Render(std::uint32_t codepoint, GlyphBitmap& out) override {
-        const FT_UInt index = FT_Get_Char_Index(face_, codepoint);
-        if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_RENDER) != 0) return false;
-        const FT_Bitmap& bitmap = face_->glyph->bitmap;
+        FT_Face face = face_;
+        FT_UInt index = FT_Get_Char_Index(face, codepoint);
+        if (index == 0 && fallback_ != nullptr) {
+            face = fallback_;
+            index = FT_Get_Char_Index(face, codepoint);
+        }
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) return false;
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
         out.width = static_cast<int>(bitmap.width);
         out.height = static_cast<int>(bitmap.rows);
         out.coverage.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
@@ -36,20 +43,22 @@ public:
             const std::uint8_t* src = bitmap.buffer + row * bitmap.pitch;
             std::copy(src, src + out.width, out.coverage.begin() + static_cast<std::ptrdiff_t>(row * out.width));
         }
-        out.bearingX = static_cast<float>(face_->glyph->bitmap_left);
-        out.bearingY = static_cast<float>(face_->glyph->bitmap_top);
-        out.advance = static_cast<float>(face_->glyph->advance.x) / 64.0f;
+        out.bearingX = static_cast<float>(face->glyph->bitmap_left);
+        out.bearingY = static_cast<float>(face->glyph->bitmap_top);
+        out.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
         return true;
     }
 
 private:
     FT_Library library_;
     FT_Face face_;
+    FT_Face fallback_;  // or none
 };
 
 }  // namespace
 
-std::unique_ptr<GlyphRasterizer> GlyphRasterizer::OpenFreeType(const std::filesystem::path& font, int pixelSize) {
+std::unique_ptr<GlyphRasterizer> GlyphRasterizer::OpenFreeType(const std::filesystem::path& font, int pixelSize,
+                                                               const std::filesystem::path& fallback) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         Log::Error("renderer: FreeType does not start; labels draw no text");
@@ -63,7 +72,17 @@ std::unique_ptr<GlyphRasterizer> GlyphRasterizer::OpenFreeType(const std::filesy
         return nullptr;
     }
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
-    return std::make_unique<FreeTypeRasterizer>(library, face);
+    FT_Face spare = nullptr;
+    if (!fallback.empty() && fallback != font) {
+        if (FT_New_Face(library, fallback.string().c_str(), 0, &spare) == 0) {
+            FT_Set_Pixel_Sizes(spare, 0, static_cast<FT_UInt>(pixelSize));
+        } else {
+            Log::Warning("renderer: cannot open the fallback font {}; characters {} lacks are not drawn",
+                         fallback.string(), font.filename().string());
+            spare = nullptr;
+        }
+    }
+    return std::make_unique<FreeTypeRasterizer>(library, face, spare);
 }
 
 }  // namespace engine::detail

@@ -25,8 +25,9 @@ public:
     virtual bool Render(std::uint32_t codepoint, GlyphBitmap& out) = 0;
 
     // FreeType at `pixelSize`; none (with an error naming the file) when the font cannot be opened,
-    // or in a build without FreeType.
-    static std::unique_ptr<GlyphRasterizer> OpenFreeType(const std::filesystem::path& font, int pixelSize);
+    // or in a build without FreeType. A `fallback` font (optional) lends the glyphs `font` lacks.
+    static std::unique_ptr<GlyphRasterizer> OpenFreeType(const std::filesystem::path& font, int pixelSize,
+                                                         const std::filesystem::path& fallback = {});
 };
 
 }  // namespace engine::detail

@@ -4,6 +4,7 @@
 #include "platform/gles/detail/UIBatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::detail {
 
@@ -29,6 +30,21 @@ Vector2 Apply(const Matrix4& m, float x, float y) {
 }
 
 constexpr float kScale = 1.0f / static_cast<float>(FontAtlas::kBaseSize);
+
+// Rims and shadows fade with the text they belong to.
+bool HasOutline(const TextPiece& p) { return p.outlineWidth > 0.0f && p.outlineColor.a > 0.0f; }
+bool HasShadow(const TextPiece& p) {
+    return p.shadowColor.a > 0.0f && (p.shadowOffset.x != 0.0f || p.shadowOffset.y != 0.0f);
+}
+// The rim's stamps overlap (about four at a point), so each gets the alpha that four of them
+// compound to; otherwise a fading label's rim would stay solid round its fading letters.
+Color OutlineColor(const TextPiece& p) {
+    const float a = Clamp01(p.outlineColor.a * p.color.a);
+    return {p.outlineColor.r, p.outlineColor.g, p.outlineColor.b, 1.0f - std::pow(1.0f - a, 0.25f)};
+}
+Color ShadowColor(const TextPiece& p) {
+    return {p.shadowColor.r, p.shadowColor.g, p.shadowColor.b, p.shadowColor.a * p.color.a};
+}
 
 }  // namespace
 
@@ -104,13 +120,48 @@ void TextDrawer::Box(float x0, float y0, float x1, float y1, const Color& color,
     out.AddQuad(corners, white, white, color);
 }
 
+void TextDrawer::EmitGlyph(const Glyph& g, const TextPiece& piece, float left, float baseline, const Vector2& shift,
+                           const Color& color, const Matrix4& m, UIBatch& out) const {
+    const float s = piece.size * kScale;
+    const float gx = left + g.bearingX * s + shift.x;
+    const float top = baseline + g.bearingY * s + shift.y;
+    const float bottom = top - g.height * s;
+    const float shear = piece.italic ? (top - bottom) * 0.2f : 0.0f;
+    const int passes = piece.bold ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const float dx = static_cast<float>(pass) * piece.size * 0.035f;
+        const Vector2 corners[4] = {Apply(m, gx + dx, bottom), Apply(m, gx + dx + g.width * s, bottom),
+                                    Apply(m, gx + dx + g.width * s + shear, top), Apply(m, gx + dx + shear, top)};
+        out.AddQuad(corners, {g.u0, g.v1}, {g.u1, g.v0}, color);
+    }
+}
+
 void TextDrawer::EmitLine(const Line& line, std::span<const TextPiece> pieces, float x0, float baseline,
-                          const Matrix4& m, UIBatch& out) {
+                          const Matrix4& m, Layer layer, UIBatch& out) {
+    // The outline is the glyph stamped round its place in eight directions.
+    static constexpr float kRing[8][2] = {{1, 0}, {0.7071f, 0.7071f}, {0, 1}, {-0.7071f, 0.7071f},
+                                          {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
     for (int k = line.first; k < line.end; ++k) {
         const Item& item = items_[static_cast<std::size_t>(k)];
         const TextPiece& piece = pieces[static_cast<std::size_t>(item.piece)];
-        const float s = piece.size * kScale;
         const float left = x0 + item.x;
+        const bool glyph = !piece.sprite && item.glyph && item.glyph->width > 0.0f;
+        if (layer == Layer::Shadow) {
+            if (glyph && HasShadow(piece)) {
+                EmitGlyph(*item.glyph, piece, left, baseline, piece.shadowOffset, ShadowColor(piece), m, out);
+            }
+            continue;
+        }
+        if (layer == Layer::Outline) {
+            if (glyph && HasOutline(piece)) {
+                const Color rim = OutlineColor(piece);
+                for (const auto& d : kRing) {
+                    EmitGlyph(*item.glyph, piece, left, baseline,
+                              {d[0] * piece.outlineWidth, d[1] * piece.outlineWidth}, rim, m, out);
+                }
+            }
+            continue;
+        }
         if (piece.sprite) {
             const float bottom = baseline - piece.size * 0.2f;
             const float top = baseline + piece.size * 0.8f;
@@ -124,20 +175,8 @@ void TextDrawer::EmitLine(const Line& line, std::span<const TextPiece> pieces, f
             } else {
                 Box(left, bottom, left + item.advance, top, piece.color, m, out);
             }
-        } else if (item.glyph && item.glyph->width > 0.0f) {
-            const Glyph& g = *item.glyph;
-            const float gx = left + g.bearingX * s;
-            const float top = baseline + g.bearingY * s;
-            const float bottom = top - g.height * s;
-            const float shear = piece.italic ? (top - bottom) * 0.2f : 0.0f;
-            const int passes = piece.bold ? 2 : 1;
-            for (int pass = 0; pass < passes; ++pass) {
-                const float dx = static_cast<float>(pass) * piece.size * 0.035f;
-                const Vector2 corners[4] = {Apply(m, gx + dx, bottom), Apply(m, gx + dx + g.width * s, bottom),
-                                            Apply(m, gx + dx + g.width * s + shear, top),
-                                            Apply(m, gx + dx + shear, top)};
-                out.AddQuad(corners, {g.u0, g.v1}, {g.u1, g.v0}, piece.color);
-            }
+        } else if (glyph) {
+            EmitGlyph(*item.glyph, piece, left, baseline, {0, 0}, piece.color, m, out);
         }
         const float thickness = std::max(piece.size * 0.06f, 1.0f);
         if (piece.strikethrough) {
@@ -175,12 +214,20 @@ void TextDrawer::Draw(std::span<const TextPiece> pieces, const TextBlock& block,
     const int a = static_cast<int>(block.alignment);
     const int row = a / 3;     // 0 upper, 1 middle, 2 lower
     const int column = a % 3;  // 0 left, 1 centre, 2 right
-    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + total * 0.5f : r.yMin() + total;
-    for (const Line& l : lines_) {
-        const float baseline = top - l.size * kScale * atlas_.ascender();
-        const float x0 = column == 0 ? r.xMin() : column == 1 ? r.center().x - l.width * 0.5f : r.xMax() - l.width;
-        EmitLine(l, pieces, x0, baseline, toScreen, out);
-        top -= l.size * kScale * atlas_.lineHeight() * block.lineSpacing;
+    const float first = row == 0 ? r.yMax() : row == 1 ? r.center().y + total * 0.5f : r.yMin() + total;
+    const bool shadow = std::any_of(pieces.begin(), pieces.end(), HasShadow);
+    const bool outline = std::any_of(pieces.begin(), pieces.end(), HasOutline);
+    for (const Layer layer : {Layer::Shadow, Layer::Outline, Layer::Fill}) {
+        if ((layer == Layer::Shadow && !shadow) || (layer == Layer::Outline && !outline)) continue;
+        float top = first;
+        for (const Line& l : lines_) {
+            const float baseline = top - l.size * kScale * atlas_.ascender();
+            const float x0 = column == 0   ? r.xMin()
+                             : column == 1 ? r.center().x - l.width * 0.5f
+                                           : r.xMax() - l.width;
+            EmitLine(l, pieces, x0, baseline, toScreen, layer, out);
+            top -= l.size * kScale * atlas_.lineHeight() * block.lineSpacing;
+        }
     }
 }
 

@@ -32,6 +32,10 @@ struct TextPiece {
     bool italic = false;
     bool underline = false;
     bool strikethrough = false;
+    Color outlineColor{0, 0, 0, 0};  // drawn round each glyph while opaque enough and wide
+    float outlineWidth = 0.0f;       // points
+    Color shadowColor{0, 0, 0, 0};
+    Vector2 shadowOffset{0, 0};      // points, y up
 };
 
 struct TextBlock {
@@ -71,8 +75,12 @@ private:
     float Layout(std::span<const TextPiece> pieces, const TextBlock& block);
     void BuildItems(std::span<const TextPiece> pieces);
     void BreakLines(std::span<const TextPiece> pieces, float width, bool wrap);
+    // Shadows under every outline, outlines under every fill, so no rim covers a neighbour glyph.
+    enum class Layer { Shadow, Outline, Fill };
     void EmitLine(const Line& line, std::span<const TextPiece> pieces, float x0, float baseline, const Matrix4& m,
-                  UIBatch& out);
+                  Layer layer, UIBatch& out);
+    void EmitGlyph(const Glyph& g, const TextPiece& piece, float left, float baseline, const Vector2& shift,
+                   const Color& color, const Matrix4& m, UIBatch& out) const;
     void Box(float x0, float y0, float x1, float y1, const Color& color, const Matrix4& m, UIBatch& out) const;
 
     FontAtlas& atlas_;

@@ -31,8 +31,8 @@ UIPass::UIPass(SpriteTextures& textures) : textures_(textures), text_(atlas_) {
     inlineSprites_.reserve(32);
 }
 
-bool UIPass::Init(const std::filesystem::path& font) {
-    atlas_.Load(font);
+bool UIPass::Init(const std::filesystem::path& font, const std::filesystem::path& fallback) {
+    atlas_.Load(font, fallback);
     atlas_.Restore();  // the texture, font or not: boxes sample its white corner
     return BuildProgram();
 }

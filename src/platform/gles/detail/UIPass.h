@@ -32,7 +32,8 @@ namespace engine::detail {
 class UIPass {
 public:
     explicit UIPass(SpriteTextures& textures);
-    bool Init(const std::filesystem::path& font);
+    // `fallback` draws the characters `font` lacks.
+    bool Init(const std::filesystem::path& font, const std::filesystem::path& fallback);
     bool hasFont() const { return atlas_.hasFont(); }
     // Forgets the program, the glyph texture and the batch's buffers without deleting them
     // (the context that made them is gone).
