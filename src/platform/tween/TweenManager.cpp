@@ -19,6 +19,7 @@ std::uint32_t g_nextGeneration = 1;
 constexpr std::size_t kInitialTweens = 64;
 constexpr std::size_t kInitialSequences = 16;
 constexpr std::size_t kMinGrowth = 16;
+constexpr std::size_t kExpectedTargets = 16384;
 
 std::uint32_t NextGeneration() {
     if (g_nextGeneration == 0) g_nextGeneration = 1;
@@ -46,6 +47,7 @@ private:
 TweenManager::TweenManager() {
     if (g_instance) Log::Warning("a second TweenManager was made; the newest one now runs Tweens");
     g_instance = this;
+    byTarget_.reserve(kExpectedTargets);
     Reserve(kInitialTweens, kInitialSequences);
 }
 
@@ -92,6 +94,7 @@ void TweenManager::AddSlot(Tween& t) {
 void TweenManager::ReserveLists() {
     // Killed entries linger until the end of a step, so the list can briefly hold more than the pool.
     active_.reserve(2 * slots_.size());
+    killing_.reserve(slots_.size());
 }
 
 Tween& TweenManager::NewTween() {
@@ -114,6 +117,7 @@ Tween& TweenManager::Activate(Tween& t) {
     t.alive_ = true;
     t.playing_ = true;
     t.generation_ = NextGeneration();
+    t.activation_ = ++activations_;
     t.ease_ = defaultEase_;
     t.timeMode_ = defaultTimeMode_;
     if (active_.size() == active_.capacity() && staleEntries_ > 0 && walking_ == 0) Compact();
@@ -234,6 +238,7 @@ void TweenManager::MarkDead(Tween& t) {
 }
 
 void TweenManager::Release(Tween& t) {
+    Retarget(t, {});
     if (t.kind_ == Tween::Kind::Sequence) {
         auto& sequence = static_cast<Sequence&>(t);
         for (Sequence::Item& item : sequence.items_) {
@@ -255,6 +260,25 @@ void TweenManager::Nest(Tween& child, Sequence& parent) {
     child.root_ = parent.root_;
     if (child.kind_ == Tween::Kind::Sequence) static_cast<Sequence&>(child).AdoptRoot(*parent.root_);
     ++staleEntries_;  // its entry in the running list is dropped at the next compaction
+}
+
+void TweenManager::Retarget(Tween& t, ObjectHandle target) {
+    if (t.target_.index != 0) {
+        if (t.sameTargetPrev_) {
+            t.sameTargetPrev_->sameTargetNext_ = t.sameTargetNext_;
+        } else if (t.target_.index < byTarget_.size() && byTarget_[t.target_.index] == &t) {
+            byTarget_[t.target_.index] = t.sameTargetNext_;
+        }
+        if (t.sameTargetNext_) t.sameTargetNext_->sameTargetPrev_ = t.sameTargetPrev_;
+        t.sameTargetPrev_ = t.sameTargetNext_ = nullptr;
+    }
+    t.target_ = target;
+    if (target.index == 0) return;
+    if (target.index >= byTarget_.size()) byTarget_.resize(target.index + 1, nullptr);
+    Tween*& head = byTarget_[target.index];
+    t.sameTargetNext_ = head;
+    if (head) head->sameTargetPrev_ = &t;
+    head = &t;
 }
 
 // ---- operations ----
@@ -341,6 +365,29 @@ void TweenManager::RestartTween(Tween& t) {
     t.finishedNow_ = false;
 }
 
+int TweenManager::Kill(ObjectHandle target, bool complete) {
+    if (target.index == 0 || target.index >= byTarget_.size()) return 0;
+    // NOTE: only what was running before, in the running list's order: completing may start new
+    // tweens, and callbacks see the order a walk of the whole list gives.
+    const std::size_t first = killing_.size();
+    for (Tween* t = byTarget_[target.index]; t; t = t->sameTargetNext_) {
+        if (t->alive_ && !t->parent_ && t->target_ == target) killing_.push_back({t, t->generation_});
+    }
+    std::sort(killing_.begin() + static_cast<std::ptrdiff_t>(first), killing_.end(),
+              [](const Entry& a, const Entry& b) { return a.tween->activation_ < b.tween->activation_; });
+    int killed = 0;
+    ++walking_;
+    for (std::size_t i = first; i < killing_.size(); ++i) {
+        const Entry e = killing_[i];
+        if (IsStale(e) || !(e.tween->target_ == target)) continue;
+        KillTween(*e.tween, complete);
+        ++killed;
+    }
+    --walking_;
+    killing_.resize(first);
+    return killed;
+}
+
 template <class Match>
 int TweenManager::KillMatching(Match&& match, bool complete) {
     int killed = 0;
@@ -357,11 +404,6 @@ int TweenManager::KillMatching(Match&& match, bool complete) {
     return killed;
 }
 
-int TweenManager::Kill(ObjectHandle target, bool complete) {
-    if (target.index == 0) return 0;
-    return KillMatching([target](const Tween& t) { return t.target_ == target; }, complete);
-}
-
 int TweenManager::KillById(int id, bool complete) {
     return KillMatching([id](const Tween& t) { return t.id_ == id; }, complete);
 }
@@ -371,9 +413,11 @@ int TweenManager::KillAll(bool complete) {
 }
 
 bool TweenManager::IsTweening(ObjectHandle target) const {
-    if (target.index == 0) return false;
-    return std::any_of(active_.begin(), active_.end(),
-                       [&](const Entry& e) { return !IsStale(e) && e.tween->target_ == target; });
+    if (target.index == 0 || target.index >= byTarget_.size()) return false;
+    for (const Tween* t = byTarget_[target.index]; t; t = t->sameTargetNext_) {
+        if (t->alive_ && !t->parent_ && t->target_ == target) return true;
+    }
+    return false;
 }
 
 }  // namespace engine

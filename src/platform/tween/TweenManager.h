@@ -88,6 +88,8 @@ private:
     void CompleteTween(Tween& t, bool withCallbacks);
     void RestartTween(Tween& t);
     void Nest(Tween& child, Sequence& parent);
+    // Moves `t` to the list of the tweens on `target`.
+    void Retarget(Tween& t, ObjectHandle target);
 
     template <class Match>
     int KillMatching(Match&& match, bool complete);
@@ -101,6 +103,11 @@ private:
     std::vector<Tween*> freeTweens_;
     std::vector<Sequence*> freeSequences_;
     std::vector<Entry> active_;
+    // By a target's ObjectHandle index: the first of the tweens set on it (live or not yet released).
+    std::vector<Tween*> byTarget_;
+    // What a kill is about to visit; a kill from a kill's callback stacks its own on top.
+    std::vector<Entry> killing_;
+    std::uint64_t activations_ = 0;
     std::size_t staleEntries_ = 0;
     // NOTE: while above 0 someone walks active_ by index; it may grow but must not be compacted.
     int walking_ = 0;
