@@ -208,11 +208,6 @@ private:
     void* object_ = nullptr;
     ObjectHandle owner_;
     ObjectHandle target_;
-    // The other tweens on the same target (set through AssignTarget), so a kill by target visits
-    // only them; `activation_` orders them as the running list does.
-    Tween* sameTargetPrev_ = nullptr;
-    Tween* sameTargetNext_ = nullptr;
-    std::uint64_t activation_ = 0;
 
     // Touched every step; the rest below only now and then.
     detail::SmallFunction<void(const Vec&)> set_;

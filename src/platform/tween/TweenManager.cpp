@@ -89,6 +89,7 @@ void TweenManager::AddSlot(Tween& t) {
     t.manager_ = this;
     t.slot_ = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back(&t);
+    links_.emplace_back();
 }
 
 void TweenManager::ReserveLists() {
@@ -117,7 +118,7 @@ Tween& TweenManager::Activate(Tween& t) {
     t.alive_ = true;
     t.playing_ = true;
     t.generation_ = NextGeneration();
-    t.activation_ = ++activations_;
+    links_[t.slot_].activation = ++activations_;
     t.ease_ = defaultEase_;
     t.timeMode_ = defaultTimeMode_;
     if (active_.size() == active_.capacity() && staleEntries_ > 0 && walking_ == 0) Compact();
@@ -263,22 +264,24 @@ void TweenManager::Nest(Tween& child, Sequence& parent) {
 }
 
 void TweenManager::Retarget(Tween& t, ObjectHandle target) {
+    constexpr std::uint32_t kNone = TargetLink::kNone;
+    TargetLink& link = links_[t.slot_];
     if (t.target_.index != 0) {
-        if (t.sameTargetPrev_) {
-            t.sameTargetPrev_->sameTargetNext_ = t.sameTargetNext_;
-        } else if (t.target_.index < byTarget_.size() && byTarget_[t.target_.index] == &t) {
-            byTarget_[t.target_.index] = t.sameTargetNext_;
+        if (link.prev != kNone) {
+            links_[link.prev].next = link.next;
+        } else if (t.target_.index < byTarget_.size() && byTarget_[t.target_.index] == t.slot_) {
+            byTarget_[t.target_.index] = link.next;
         }
-        if (t.sameTargetNext_) t.sameTargetNext_->sameTargetPrev_ = t.sameTargetPrev_;
-        t.sameTargetPrev_ = t.sameTargetNext_ = nullptr;
+        if (link.next != kNone) links_[link.next].prev = link.prev;
+        link.prev = link.next = kNone;
     }
     t.target_ = target;
     if (target.index == 0) return;
-    if (target.index >= byTarget_.size()) byTarget_.resize(target.index + 1, nullptr);
-    Tween*& head = byTarget_[target.index];
-    t.sameTargetNext_ = head;
-    if (head) head->sameTargetPrev_ = &t;
-    head = &t;
+    if (target.index >= byTarget_.size()) byTarget_.resize(target.index + 1, kNone);
+    std::uint32_t& head = byTarget_[target.index];
+    link.next = head;
+    if (head != kNone) links_[head].prev = t.slot_;
+    head = t.slot_;
 }
 
 // ---- operations ----
@@ -370,11 +373,13 @@ int TweenManager::Kill(ObjectHandle target, bool complete) {
     // NOTE: only what was running before, in the running list's order: completing may start new
     // tweens, and callbacks see the order a walk of the whole list gives.
     const std::size_t first = killing_.size();
-    for (Tween* t = byTarget_[target.index]; t; t = t->sameTargetNext_) {
+    for (std::uint32_t s = byTarget_[target.index]; s != TargetLink::kNone; s = links_[s].next) {
+        Tween* t = slots_[s];
         if (t->alive_ && !t->parent_ && t->target_ == target) killing_.push_back({t, t->generation_});
     }
-    std::sort(killing_.begin() + static_cast<std::ptrdiff_t>(first), killing_.end(),
-              [](const Entry& a, const Entry& b) { return a.tween->activation_ < b.tween->activation_; });
+    std::sort(killing_.begin() + static_cast<std::ptrdiff_t>(first), killing_.end(), [this](const Entry& a, const Entry& b) {
+        return links_[a.tween->slot_].activation < links_[b.tween->slot_].activation;
+    });
     int killed = 0;
     ++walking_;
     for (std::size_t i = first; i < killing_.size(); ++i) {
@@ -414,7 +419,8 @@ int TweenManager::KillAll(bool complete) {
 
 bool TweenManager::IsTweening(ObjectHandle target) const {
     if (target.index == 0 || target.index >= byTarget_.size()) return false;
-    for (const Tween* t = byTarget_[target.index]; t; t = t->sameTargetNext_) {
+    for (std::uint32_t s = byTarget_[target.index]; s != TargetLink::kNone; s = links_[s].next) {
+        const Tween* t = slots_[s];
         if (t->alive_ && !t->parent_ && t->target_ == target) return true;
     }
     return false;
