@@ -12,6 +12,8 @@
 #include "platform/object/Time.h"
 #include "platform/physics/Physics.h"
 
+#include <vector>
+
 namespace {
 
 using namespace engine;
@@ -131,6 +133,33 @@ void BM_EngineFrameWithPhysics(benchmark::State& state) {
     Report(state, TotalAllocations() - before);
 }
 BENCHMARK(BM_EngineFrameWithPhysics)->Unit(benchmark::kMicrosecond);
+
+// Teardown: one volume of a long track leaves the world and comes back (a pooled item recycled),
+// with one step after, so the cost of removal shows against the size of the world.
+void BM_ColliderRemoveAdd(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    PhysicsWorld& world = engine.AddSystem<PhysicsWorld>(SystemOrder::Physics);
+    const auto volumes = static_cast<int>(state.range(0));
+    std::vector<GameObject*> items;
+    items.reserve(static_cast<std::size_t>(volumes));
+    for (int i = 0; i < volumes; ++i) {
+        GameObject* go = GameObject::Create("Volume");
+        go->transform().SetPosition({0.0f, 0.0f, static_cast<float>(i) * 0.5f});
+        go->AddComponent<BoxCollider>()->SetIsTrigger(true);
+        items.push_back(go);
+    }
+    world.OnFixedStep();
+    int next = 0;
+    for (auto _ : state) {
+        GameObject* go = items[static_cast<std::size_t>(next)];
+        next = (next + 97) % volumes;
+        go->SetActive(false);
+        go->SetActive(true);
+    }
+    state.counters["volumes"] = volumes;
+}
+BENCHMARK(BM_ColliderRemoveAdd)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

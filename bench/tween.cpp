@@ -92,6 +92,19 @@ void BM_TweenChurn(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
 
+// Kill by target among the 1,000 running tweens: one tween made on an object and killed through it.
+void BM_TweenKillTarget(benchmark::State& state) {
+    Scene scene;
+    Transform& t = GameObject::Create("Killed")->transform();
+    int killed = 0;
+    for (auto _ : state) {
+        Tweens::LocalMoveBy(t, {0, 1, 0}, 1.0f);
+        killed += Tweens::Kill(&t);
+    }
+    state.counters["killed/iter"] = benchmark::Counter(killed, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TweenKillTarget)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/TransformChanges.h"
 #include "platform/object/World.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace engine {
 void Transform::MarkDirty(Staleness level) {
     if (dirty_ >= level) return;
     dirty_ = level;
+    TransformChanges::Note();
     const Staleness below = level == kStale ? kStale : kParentTranslated;
     for (Transform* c : children_) c->MarkDirty(below);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
+#include "platform/object/TransformChanges.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -173,6 +174,8 @@ void PhysicsWorld::Register(Collider& collider) {
 void PhysicsWorld::RemoveProxy(Collider& collider) {
     const int index = collider.proxyIndex_;
     const int last = static_cast<int>(proxies_.size()) - 1;
+    // The body list holds proxy numbers: stale only when a body volume left or took a new number.
+    if (proxies_[static_cast<size_t>(index)].body || proxies_[static_cast<size_t>(last)].body) bodyListDirty_ = true;
     if (index != last) {
         proxies_[static_cast<size_t>(index)] = proxies_[static_cast<size_t>(last)];
         placements_[static_cast<size_t>(index)] = placements_[static_cast<size_t>(last)];
@@ -181,7 +184,6 @@ void PhysicsWorld::RemoveProxy(Collider& collider) {
     proxies_.pop_back();
     placements_.pop_back();
     zIndex_.Remove(index, last);
-    bodyListDirty_ = true;  // proxy numbers moved
     collider.proxyIndex_ = -1;
     collider.attachedBody_ = nullptr;
 }
@@ -258,6 +260,7 @@ void PhysicsWorld::RebuildBodyList() {
 
 void PhysicsWorld::ShapeChanged(const Collider& collider) {
     placements_[static_cast<size_t>(collider.proxyIndex_)].shapeChanged = true;
+    shapesDirty_ = true;
 }
 
 void PhysicsWorld::TriggerFlagChanged(const Collider& collider) {
@@ -273,6 +276,9 @@ const detail::WorldShape& PhysicsWorld::ShapeOf(const Collider& collider) const 
 void PhysicsWorld::SyncTransforms() {
     if (attachmentsDirty_) RefreshAttachments();
     if (bodyListDirty_) RebuildBodyList();
+    // Queries between steps mostly find nothing moved since the step's own sync.
+    if (!shapesDirty_ && syncedStamp_ == TransformChanges::stamp()) return;
+    shapesDirty_ = false;
     const int n = static_cast<int>(placements_.size());
     for (int i = 0; i < n; ++i) {
         const detail::ColliderProxy::Placement& p = placements_[static_cast<size_t>(i)];
@@ -289,6 +295,7 @@ void PhysicsWorld::SyncTransforms() {
             }
         }
     }
+    syncedStamp_ = TransformChanges::stamp();
 }
 
 void PhysicsWorld::OnFixedStep() {

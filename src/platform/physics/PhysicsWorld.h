@@ -57,7 +57,8 @@ public:
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void SetQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
 
-    // Re-reads every volume's transform and shape fields.
+    // Re-reads every volume's transform and shape fields; nothing to do when no transform or shape
+    // changed since the last sync.
     void SyncTransforms();
     // The queries themselves, on the volumes as last synced (Physics:: syncs first when asked).
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
@@ -116,6 +117,8 @@ private:
     bool queriesHitTriggers_ = true;
     bool attachmentsDirty_ = false;
     bool bodyListDirty_ = false;
+    bool shapesDirty_ = false;
+    std::uint64_t syncedStamp_ = 0;  // TransformChanges::stamp() as of the last sync
 };
 
 }  // namespace engine

@@ -153,7 +153,7 @@ Tween& Tween::SetId(int id) {
 }
 
 Tween& Tween::SetTarget(const Object* target) {
-    if (alive_) target_ = target ? target->Handle() : ObjectHandle{};
+    if (alive_) AssignTarget(target ? target->Handle() : ObjectHandle{});
     return *this;
 }
 
@@ -389,6 +389,14 @@ detail::TweenVec Tween::Masked(const Vec& value, const Vec& current) const {
         if (axisMask_ & (1u << i)) out[i] = value[i];
     }
     return out;
+}
+
+void Tween::AssignTarget(ObjectHandle target) {
+    if (manager_) {
+        manager_->Retarget(*this, target);
+    } else {
+        target_ = target;
+    }
 }
 
 void Tween::ResetForPool() {

@@ -155,6 +155,7 @@ private:
     void Write(const Vec& value);
     Vec Masked(const Vec& value, const Vec& current) const;
     void ResetForPool();
+    void AssignTarget(ObjectHandle target);
 
     // Identity and ownership.
     TweenManager* manager_ = nullptr;

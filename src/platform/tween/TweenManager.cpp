@@ -19,6 +19,7 @@ std::uint32_t g_nextGeneration = 1;
 constexpr std::size_t kInitialTweens = 64;
 constexpr std::size_t kInitialSequences = 16;
 constexpr std::size_t kMinGrowth = 16;
+constexpr std::size_t kExpectedTargets = 16384;
 
 std::uint32_t NextGeneration() {
     if (g_nextGeneration == 0) g_nextGeneration = 1;
@@ -46,6 +47,7 @@ private:
 TweenManager::TweenManager() {
     if (g_instance) Log::Warning("a second TweenManager was made; the newest one now runs Tweens");
     g_instance = this;
+    byTarget_.reserve(kExpectedTargets);
     Reserve(kInitialTweens, kInitialSequences);
 }
 
@@ -87,11 +89,13 @@ void TweenManager::AddSlot(Tween& t) {
     t.manager_ = this;
     t.slot_ = static_cast<std::uint32_t>(slots_.size());
     slots_.push_back(&t);
+    links_.emplace_back();
 }
 
 void TweenManager::ReserveLists() {
     // Killed entries linger until the end of a step, so the list can briefly hold more than the pool.
     active_.reserve(2 * slots_.size());
+    killing_.reserve(slots_.size());
 }
 
 Tween& TweenManager::NewTween() {
@@ -114,6 +118,7 @@ Tween& TweenManager::Activate(Tween& t) {
     t.alive_ = true;
     t.playing_ = true;
     t.generation_ = NextGeneration();
+    links_[t.slot_].activation = ++activations_;
     t.ease_ = defaultEase_;
     t.timeMode_ = defaultTimeMode_;
     if (active_.size() == active_.capacity() && staleEntries_ > 0 && walking_ == 0) Compact();
@@ -234,6 +239,7 @@ void TweenManager::MarkDead(Tween& t) {
 }
 
 void TweenManager::Release(Tween& t) {
+    Retarget(t, {});
     if (t.kind_ == Tween::Kind::Sequence) {
         auto& sequence = static_cast<Sequence&>(t);
         for (Sequence::Item& item : sequence.items_) {
@@ -255,6 +261,27 @@ void TweenManager::Nest(Tween& child, Sequence& parent) {
     child.root_ = parent.root_;
     if (child.kind_ == Tween::Kind::Sequence) static_cast<Sequence&>(child).AdoptRoot(*parent.root_);
     ++staleEntries_;  // its entry in the running list is dropped at the next compaction
+}
+
+void TweenManager::Retarget(Tween& t, ObjectHandle target) {
+    constexpr std::uint32_t kNone = TargetLink::kNone;
+    TargetLink& link = links_[t.slot_];
+    if (t.target_.index != 0) {
+        if (link.prev != kNone) {
+            links_[link.prev].next = link.next;
+        } else if (t.target_.index < byTarget_.size() && byTarget_[t.target_.index] == t.slot_) {
+            byTarget_[t.target_.index] = link.next;
+        }
+        if (link.next != kNone) links_[link.next].prev = link.prev;
+        link.prev = link.next = kNone;
+    }
+    t.target_ = target;
+    if (target.index == 0) return;
+    if (target.index >= byTarget_.size()) byTarget_.resize(target.index + 1, kNone);
+    std::uint32_t& head = byTarget_[target.index];
+    link.next = head;
+    if (head != kNone) links_[head].prev = t.slot_;
+    head = t.slot_;
 }
 
 // ---- operations ----
@@ -341,6 +368,31 @@ void TweenManager::RestartTween(Tween& t) {
     t.finishedNow_ = false;
 }
 
+int TweenManager::Kill(ObjectHandle target, bool complete) {
+    if (target.index == 0 || target.index >= byTarget_.size()) return 0;
+    // NOTE: only what was running before, in the running list's order: completing may start new
+    // tweens, and callbacks see the order a walk of the whole list gives.
+    const std::size_t first = killing_.size();
+    for (std::uint32_t s = byTarget_[target.index]; s != TargetLink::kNone; s = links_[s].next) {
+        Tween* t = slots_[s];
+        if (t->alive_ && !t->parent_ && t->target_ == target) killing_.push_back({t, t->generation_});
+    }
+    std::sort(killing_.begin() + static_cast<std::ptrdiff_t>(first), killing_.end(), [this](const Entry& a, const Entry& b) {
+        return links_[a.tween->slot_].activation < links_[b.tween->slot_].activation;
+    });
+    int killed = 0;
+    ++walking_;
+    for (std::size_t i = first; i < killing_.size(); ++i) {
+        const Entry e = killing_[i];
+        if (IsStale(e) || !(e.tween->target_ == target)) continue;
+        KillTween(*e.tween, complete);
+        ++killed;
+    }
+    --walking_;
+    killing_.resize(first);
+    return killed;
+}
+
 template <class Match>
 int TweenManager::KillMatching(Match&& match, bool complete) {
     int killed = 0;
@@ -357,11 +409,6 @@ int TweenManager::KillMatching(Match&& match, bool complete) {
     return killed;
 }
 
-int TweenManager::Kill(ObjectHandle target, bool complete) {
-    if (target.index == 0) return 0;
-    return KillMatching([target](const Tween& t) { return t.target_ == target; }, complete);
-}
-
 int TweenManager::KillById(int id, bool complete) {
     return KillMatching([id](const Tween& t) { return t.id_ == id; }, complete);
 }
@@ -371,9 +418,12 @@ int TweenManager::KillAll(bool complete) {
 }
 
 bool TweenManager::IsTweening(ObjectHandle target) const {
-    if (target.index == 0) return false;
-    return std::any_of(active_.begin(), active_.end(),
-                       [&](const Entry& e) { return !IsStale(e) && e.tween->target_ == target; });
+    if (target.index == 0 || target.index >= byTarget_.size()) return false;
+    for (std::uint32_t s = byTarget_[target.index]; s != TargetLink::kNone; s = links_[s].next) {
+        const Tween* t = slots_[s];
+        if (t->alive_ && !t->parent_ && t->target_ == target) return true;
+    }
+    return false;
 }
 
 }  // namespace engine

@@ -68,6 +68,14 @@ private:
         Tween* tween = nullptr;
         std::uint32_t generation = 0;
     };
+    // By slot: the neighbours in the list of the tweens on the same target, kept apart from the
+    // tweens so that stepping them never loads it; `activation` orders them as the running list does.
+    struct TargetLink {
+        static constexpr std::uint32_t kNone = 0xffffffffu;
+        std::uint32_t prev = kNone;
+        std::uint32_t next = kNone;
+        std::uint64_t activation = 0;
+    };
 
     void GrowTweens(std::size_t count);
     void GrowSequences(std::size_t count);
@@ -88,6 +96,8 @@ private:
     void CompleteTween(Tween& t, bool withCallbacks);
     void RestartTween(Tween& t);
     void Nest(Tween& child, Sequence& parent);
+    // Moves `t` to the list of the tweens on `target`.
+    void Retarget(Tween& t, ObjectHandle target);
 
     template <class Match>
     int KillMatching(Match&& match, bool complete);
@@ -101,6 +111,13 @@ private:
     std::vector<Tween*> freeTweens_;
     std::vector<Sequence*> freeSequences_;
     std::vector<Entry> active_;
+    std::vector<TargetLink> links_;
+    // By a target's ObjectHandle index: the slot of the first tween set on it (live or not yet
+    // released), or kNone.
+    std::vector<std::uint32_t> byTarget_;
+    // What a kill is about to visit; a kill from a kill's callback stacks its own on top.
+    std::vector<Entry> killing_;
+    std::uint64_t activations_ = 0;
     std::size_t staleEntries_ = 0;
     // NOTE: while above 0 someone walks active_ by index; it may grow but must not be compacted.
     int walking_ = 0;

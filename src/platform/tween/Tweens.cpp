@@ -53,7 +53,7 @@ Tween& Tweens::MakeOn(Transform& transform, TweenChannel channel, float duration
     if (!t.alive_) return t;
     t.object_ = &transform;
     t.owner_ = transform.Handle();
-    t.target_ = t.owner_;
+    t.AssignTarget(t.owner_);
     return t;
 }
 
@@ -162,7 +162,8 @@ Tween& Tweens::Color(ColorTarget& target, const engine::Color& to, float duratio
     Tween& t = Make(TweenChannel::Color, duration);
     if (!t.alive_) return t;
     t.object_ = &target;
-    t.owner_ = t.target_ = OwnerOf(&target, dynamic_cast<const Object*>(&target));
+    t.owner_ = OwnerOf(&target, dynamic_cast<const Object*>(&target));
+    t.AssignTarget(t.owner_);
     t.end_ = detail::TweenValue<engine::Color>::Pack(to);
     return t;
 }
@@ -171,7 +172,8 @@ Tween& Tweens::Fade(ColorTarget& target, float alpha, float duration) {
     Tween& t = Make(TweenChannel::Alpha, duration);
     if (!t.alive_) return t;
     t.object_ = &target;
-    t.owner_ = t.target_ = OwnerOf(&target, dynamic_cast<const Object*>(&target));
+    t.owner_ = OwnerOf(&target, dynamic_cast<const Object*>(&target));
+    t.AssignTarget(t.owner_);
     t.end_ = {alpha, 0.0, 0.0, 0.0};
     return t;
 }
@@ -181,7 +183,8 @@ Tween& Tweens::Parameter(FloatParameterTarget& target, std::string_view name, fl
     if (!t.alive_) return t;
     if (name.empty()) Log::Warning("Tweens.Parameter: the parameter name is empty; give the material parameter's name");
     t.object_ = &target;
-    t.owner_ = t.target_ = OwnerOf(&target, dynamic_cast<const Object*>(&target));
+    t.owner_ = OwnerOf(&target, dynamic_cast<const Object*>(&target));
+    t.AssignTarget(t.owner_);
     t.parameter_.assign(name);
     t.end_ = {to, 0.0, 0.0, 0.0};
     return t;

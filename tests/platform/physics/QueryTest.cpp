@@ -184,3 +184,33 @@ TEST_F(QueryTest, VolumesCarriedByTheirParentFollowIt) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Step");
     EXPECT_NEAR(hit.point.z, -27.5f, 1e-4f);
 }
+
+TEST_F(QueryTest, VolumesLeavingInNumbersLeaveTheRestFindable) {
+    constexpr int kCrates = 40;
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < kCrates; ++i) {
+        crates.push_back(Place("Crate", {30, 1, static_cast<float>(i)}, {1, 1, 0.5f}, kPlatform, false));
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({30, 5, 7}, kDown, 20, kPlatformMask, hit));
+    // Three in four leave, more than enough for the index to sweep out what they left behind.
+    for (int i = 0; i < kCrates; ++i) {
+        if (i % 4 != 0) crates[static_cast<std::size_t>(i)]->SetActive(false);
+    }
+    crates[9]->SetActive(true);
+    rig.Step();
+    for (int i = 0; i < kCrates; ++i) {
+        const bool present = i % 4 == 0 || i == 9;
+        EXPECT_EQ(Physics::Raycast({30, 5, static_cast<float>(i)}, kDown, 20, kPlatformMask, hit), present) << i;
+        if (present) {
+            EXPECT_EQ(hit.collider, crates[static_cast<std::size_t>(i)]->GetComponent<BoxCollider>());
+        }
+    }
+    // Only a parent moves between two queries: the second still sees it.
+    GameObject* rack = GameObject::Create("Rack");
+    crates[8]->transform().SetParent(&rack->transform());
+    ASSERT_TRUE(Physics::Raycast({30, 5, 8}, kDown, 20, kPlatformMask, hit));
+    rack->transform().SetPosition({0, 2, 0});
+    ASSERT_TRUE(Physics::Raycast({30, 5, 8}, kDown, 20, kPlatformMask, hit));
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-5f);
+}

@@ -563,3 +563,33 @@ TEST(TweenWithoutManager, MakersLogAndReturnAnInertTween) {
 }
 
 }  // namespace
+
+TEST_F(TweenFixture, KillByTargetGoesInStartOrderAndFollowsRetargeting) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    std::vector<std::string> kills;
+    auto value = [&kills](const char* name) -> Tween& {
+        return Tweens::Value(0.0f, 1.0f, 1.0f, [](float) {}).OnKill([&kills, name] { kills.emplace_back(name); });
+    };
+    Tween& first = value("first");
+    value("second").SetTarget(a).OnKill([&kills, b] {
+        kills.emplace_back("second");
+        EXPECT_EQ(Tweens::Kill(b), 1);  // a kill from inside a kill
+    });
+    first.SetTarget(a);  // targeted last, yet started first
+    value("moved").SetTarget(a).SetTarget(b);
+    value("third").SetTarget(a);
+    EXPECT_EQ(Tweens::Kill(a), 3);
+    EXPECT_EQ(kills, (std::vector<std::string>{"first", "second", "moved", "third"}));
+    EXPECT_FALSE(Tweens::IsTweening(a));
+    EXPECT_FALSE(Tweens::IsTweening(b));
+
+    Frames(1);  // the killed tweens go back to the pool and come out again untargeted
+    kills.clear();
+    value("fresh");
+    value("on b").SetTarget(b);
+    EXPECT_EQ(Tweens::Kill(a), 0);
+    EXPECT_TRUE(Tweens::IsTweening(b));
+    EXPECT_EQ(Tweens::Kill(b), 1);
+    EXPECT_EQ(kills, (std::vector<std::string>{"on b"}));
+}

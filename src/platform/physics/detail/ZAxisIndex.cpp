@@ -30,13 +30,21 @@ ZAxisIndex::ZAxisIndex() {
 
 void ZAxisIndex::Place(size_t at, const Entry& e) {
     entries_[at] = e;
-    entryOf_[static_cast<size_t>(e.proxy)] = static_cast<int>(at);
+    if (e.proxy >= 0) entryOf_[static_cast<size_t>(e.proxy)] = static_cast<int>(at);
 }
 
 void ZAxisIndex::Renumber(size_t from) {
     for (size_t i = from; i < entries_.size(); ++i) {
-        entryOf_[static_cast<size_t>(entries_[i].proxy)] = static_cast<int>(i);
+        if (entries_[i].proxy >= 0) entryOf_[static_cast<size_t>(entries_[i].proxy)] = static_cast<int>(i);
     }
+}
+
+void ZAxisIndex::DropHoles() {
+    if (holes_ == 0) return;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.proxy < 0; }),
+                   entries_.end());
+    holes_ = 0;
+    Renumber(0);
 }
 
 void ZAxisIndex::Add(int proxy, const Aabb& bounds) {
@@ -50,14 +58,16 @@ void ZAxisIndex::Add(int proxy, const Aabb& bounds) {
 
 void ZAxisIndex::Remove(int proxy, int movedFrom) {
     const auto at = static_cast<size_t>(entryOf_[static_cast<size_t>(proxy)]);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-    Renumber(at);
+    entries_[at].proxy = -1;
+    ++holes_;
     if (movedFrom != proxy) {
         const int moved = entryOf_[static_cast<size_t>(movedFrom)];
         entries_[static_cast<size_t>(moved)].proxy = proxy;
         entryOf_[static_cast<size_t>(proxy)] = moved;
     }
     entryOf_.pop_back();
+    // Swept once they are half the entries, so each removal pays a constant share.
+    if (holes_ * 2 > entries_.size()) DropHoles();
 }
 
 void ZAxisIndex::Update(int proxy, const Aabb& bounds) {
@@ -83,6 +93,7 @@ void ZAxisIndex::Update(int proxy, const Aabb& bounds) {
 
 void ZAxisIndex::Sort() {
     sorted_ = true;
+    DropHoles();  // the sort sees exactly the live entries, as it would without holes
     int descents = 0;
     float longest = 0.0f;
     for (size_t i = 0; i < entries_.size(); ++i) {

@@ -27,11 +27,11 @@ public:
         const int n = static_cast<int>(entries_.size());
         for (int i = first; i < n && entries_[static_cast<size_t>(i)].minZ <= maxZ; ++i) {
             const Entry& e = entries_[static_cast<size_t>(i)];
-            if (e.maxZ >= minZ) fn(e.proxy);
+            if (e.maxZ >= minZ && e.proxy >= 0) fn(e.proxy);
         }
     }
 
-    int size() const { return static_cast<int>(entries_.size()); }
+    int size() const { return static_cast<int>(entries_.size() - holes_); }
 
 private:
     struct Entry {
@@ -42,9 +42,13 @@ private:
     void Sort();
     void Place(size_t at, const Entry& e);
     void Renumber(size_t from);
+    void DropHoles();
     int LowerBound(float z) const;
 
+    // NOTE: a removed volume's entry stays in place as a hole (proxy -1, its z kept so the order
+    // holds) until DropHoles, so removal costs no shift of the entries behind it.
     std::vector<Entry> entries_;
+    size_t holes_ = 0;
     std::vector<int> entryOf_;  // by proxy: where its entry is
     // NOTE: at least the longest z-extent (it may overstate after a volume shrinks or leaves):
     // how far back from a query's low end the scan must start.
