@@ -114,6 +114,10 @@ void UIPass::AddLabel(const TextLabel& label, const Matrix4& toScreen, const Rec
         piece.italic = s.italic;
         piece.underline = s.underline;
         piece.strikethrough = s.strikethrough;
+        piece.outlineColor = label.outlineColor();
+        piece.outlineWidth = label.outlineWidth();
+        piece.shadowColor = label.shadowColor();
+        piece.shadowOffset = label.shadowOffset();
         if (run.kind == TextRun::Kind::Sprite) {
             piece.sprite = true;
             SetInlinePicture(FindInline(rich.SpriteName(run)), piece);
