@@ -117,12 +117,12 @@ void main() {
         vec3 skyAmbient = uAmbient * 1.05;
         vec3 groundAmbient = uAmbient * vec3(0.55, 0.5, 0.45);
         vec3 light = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
-        vec3 spec = vec3(0.0);
+        vec3 specular = vec3(0.0);
         if ((vLights & 256u) != 0u) {
             float wrap = max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
             light += uLightColor * wrap;
             vec3 h = normalize(v - uLightDirection);
-            spec = uLightColor * pow(max(dot(n, h), 0.0), 32.0) * 0.18;
+            specular = uLightColor * pow(max(dot(n, h), 0.0), 32.0) * 0.18;
         }
         for (int i = 0; i < uPointCount; ++i) {
             if (((vLights >> uint(i)) & 1u) == 0u) continue;
@@ -143,7 +143,7 @@ void main() {
         detail *= mix(0.72, 1.0, smoothstep(0.0, 0.7, vWorld.y + 0.05) + step(0.8, n.y));
         float rimStrength = (vLights & 512u) != 0u ? 0.55 : 0.12;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * rimStrength;
-        c.rgb = c.rgb * light * detail + spec + (uLightColor + skyAmbient) * rim;
+        c.rgb = c.rgb * light * detail + specular + (uLightColor + skyAmbient) * rim;
     }
     if (uFog.z > 0.5) {
         float f = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
