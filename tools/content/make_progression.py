@@ -69,7 +69,7 @@ WORLD = {
 # The first group of each world, easy and on the world's theme: (attribute, context).
 FIRST_GROUP = {
     "Glimmerton": [("Jump", "SingleRun"), ("CollectCoin", "MultipleRuns"), ("CollectLeafPile", "SingleRun")],
-    "BurrowbyPark": [("CollectPartyHat", "SingleRun"), ("Jump", "MultipleRuns"), ("PopPartyBalloon", "SingleRun")],
+    "BurrowbyPark": [("CollectPartyHat", "SingleRun"), ("Jump", "MultipleRuns"), ("TouchDiscoBall", "SingleRun")],
 }
 
 # What runs offer: per world and phase ("day" before the party look of overall rank 40, "party"
