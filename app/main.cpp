@@ -297,7 +297,7 @@ void BrowserFrame(void* data) {
     bool more = session->loop->Step();
     while (more && !session->loop->drawsFrames() && emscripten_get_now() < sliceEnd) more = session->loop->Step();
     if (more) return;
-    const int code = session->loop->Finish();
+    const int code = WithSaveVerdict(session->loop->Finish(), !session->loop->drawsFrames());
     emscripten_cancel_main_loop();
     EM_ASM({ if (Module["lanesFinished"]) Module["lanesFinished"]($0); }, code);
 }
