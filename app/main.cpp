@@ -2,8 +2,8 @@
 // that tools rely on; `lanes --help` lists them.
 
 #include "challenges/ChallengeContentRules.h"
-#include "game_flow/DefinitionContentRules.h"
 #include "challenges/ChallengeManager.h"
+#include "game_flow/DefinitionContentRules.h"
 #include "game_flow/GameFlow.h"
 #include "game_flow/GameManager.h"
 #include "game_flow/GameTypes.h"
