@@ -244,6 +244,39 @@ TEST(SqliteStoreRecoveryTest, LockedSaveIsLeftAloneAndTheSessionRunsInMemory) {
     EXPECT_EQ(store->GetInt("progress"), 7);
 }
 
+// A folder where SQLite keeps its journal (or WAL files) says nothing about the save itself.
+TEST(SqliteStoreRecoveryTest, FolderInPlaceOfAJournalLeavesTheHealthySaveAlone) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        TempFolder folder;
+        const fs::path file = folder / SqliteStore::kFileName;
+        {
+            auto store = SqliteStore::Open(file, kNoWait);
+            store->SetInt("progress", 7);
+            ASSERT_TRUE(store->Flush());
+        }
+        const std::string before = TempFolder::ReadBytes(file);
+        fs::path companion = file;
+        companion += suffix;
+        fs::create_directories(companion);
+        {
+            LogCapture log;
+            auto store = SqliteStore::Open(file, kNoWait);
+            EXPECT_FALSE(store->IsPersistent());
+            EXPECT_EQ(log.Count(LogLevel::Error), 1);
+            EXPECT_TRUE(log.Contains(companion.string()));
+            EXPECT_TRUE(folder.FilesStartingWith(kKeptPrefix).empty());
+            store->SetInt("progress", 8);
+            EXPECT_FALSE(store->Flush());
+        }
+        EXPECT_EQ(TempFolder::ReadBytes(file), before);
+        fs::remove(companion);
+        auto store = SqliteStore::Open(file, kNoWait);
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->GetInt("progress"), 7);
+    }
+}
+
 TEST(SqliteStoreRecoveryTest, UncreatableFolderFallsBackToMemory) {
     TempFolder folder;
     TempFolder::WriteBytes(folder / "blocker", "a file where a folder should be");

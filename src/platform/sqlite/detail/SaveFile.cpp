@@ -135,6 +135,21 @@ void ReadRow(const SqliteStatement& row, const fs::path& file, ValueTable& value
                  file.string(), Excerpt(key), type);
 }
 
+// SQLite would take a folder beside the save for a hot journal it cannot play and report the save as
+// damaged; the save itself is healthy, so it must be left where it is rather than set aside.
+std::optional<std::string> FolderInPlaceOfACompanion(const fs::path& file) {
+    for (std::string_view suffix : kCompanionSuffixes) {
+        const fs::path companion = WithSuffix(file, suffix);
+        std::error_code ec;
+        if (fs::is_directory(fs::status(companion, ec))) {
+            return fmt::format("a folder is in the place of SQLite's {}, so the save can be neither read nor "
+                               "written; move that folder away (the save itself is left untouched)",
+                               companion.string());
+        }
+    }
+    return std::nullopt;
+}
+
 bool Taken(const fs::path& candidate) {
     for (std::string_view suffix : {std::string_view(), kCompanionSuffixes[0], kCompanionSuffixes[1],
                                     kCompanionSuffixes[2]}) {
@@ -160,6 +175,9 @@ SaveFile::Loaded SaveFile::Load(const fs::path& file, std::chrono::milliseconds 
     }
     if (ec) return Failure(Status::Bad, fmt::format("it cannot be inspected: {}", ec.message()));
     if (fs::is_directory(status)) return Failure(Status::Bad, "a folder is in its place");
+    if (std::optional<std::string> blocked = FolderInPlaceOfACompanion(file)) {
+        return Failure(Status::Unavailable, std::move(*blocked));
+    }
     const std::uintmax_t fileSize = fs::file_size(file, ec);
 
     SqliteConnection::Opened opened = SqliteConnection::Open(file, false, busyTimeout);
