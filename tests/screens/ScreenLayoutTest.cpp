@@ -1,6 +1,7 @@
 // Every screen prefab laid out on the shapes a player brings — a 9:16 phone, a 3:4 tablet and a
 // wide desktop window — as authored (what starts shown), its vertical placements for the screen's
-// shape applied: no button or text reaches off the screen, and none covers another.
+// shape applied: no button or text reaches off the screen, and none covers another. And every text
+// drawn straight over the 3D view has an outline or a shadow to read by.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,41 @@ TEST_F(ScreenLayoutTest, EveryScreenKeepsItsButtonsAndTextsOnTheScreenAndApart) 
             }
             engine::Object::DestroyImmediate(screen);
         }
+    }
+}
+
+// Texts on a solid panel or a button's face read by their own colour; the rest sit on the moving
+// 3D view, light or dark, and need a rim or a shadow. A panel is solid under what is drawn after
+// it (depth first, as the canvas draws) inside its rectangle.
+void ExpectReadableOverTheView(const GameObject& object, const std::string& path, bool onButton,
+                               std::vector<Rect>& solids) {
+    onButton = onButton || object.GetComponent<engine::Button>() != nullptr;
+    const auto* rect = RectTransform::Of(object);
+    if (const auto* label = object.GetComponent<engine::TextLabel>(); label != nullptr && rect != nullptr && !onButton) {
+        const Vector2 centre = rect->canvasRect().center();
+        const bool onSolid = std::any_of(solids.begin(), solids.end(), [&](const Rect& r) { return r.Contains(centre); });
+        EXPECT_TRUE(onSolid || label->outlineWidth() > 0.0f || label->shadowColor().a > 0.0f)
+            << path << " is drawn over the 3D view with neither outline nor shadow";
+    }
+    if (const auto* image = object.GetComponent<engine::Image>(); image != nullptr && rect != nullptr &&
+                                                                   image->color().a >= 0.9f) {
+        solids.push_back(rect->canvasRect());
+    }
+    for (int i = 0; i < object.transform().childCount(); ++i) {
+        const GameObject& child = object.transform().GetChild(i)->gameObject();
+        ExpectReadableOverTheView(child, path + "/" + child.name(), onButton, solids);
+    }
+}
+
+TEST_F(ScreenLayoutTest, TextOverThe3DViewHasAnOutlineOrAShadow) {
+    for (const std::string& name : ScreenPrefabs()) {
+        const auto prefab = engine::Prefab::Load("screens/" + name);
+        ASSERT_NE(prefab, nullptr) << "assets/prefabs/screens/" << name << ".json";
+        GameObject* screen = engine::Instantiate(*prefab, &canvas->transform());
+        ASSERT_NE(screen, nullptr);
+        std::vector<Rect> solids;
+        ExpectReadableOverTheView(*screen, name, false, solids);
+        engine::Object::DestroyImmediate(screen);
     }
 }
 
