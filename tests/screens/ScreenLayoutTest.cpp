@@ -1,4 +1,4 @@
-// Every screen prefab laid out on the shapes a player brings — a 9:16 phone, a 3:4 tablet and a
+// Every screen prefab laid out on the shapes a player brings — a 9:16 and a taller 9:19.5 phone, a 3:4 tablet and a
 // wide desktop window — as authored (what starts shown), its vertical placements for the screen's
 // shape applied: no button or text reaches off the screen, and none covers another. And every text
 // drawn straight over the 3D view has an outline or a shadow to read by.
@@ -31,7 +31,10 @@ struct ScreenShape {
     const char* name;
     Vector2 size;
 };
-const ScreenShape kShapes[] = {{"9:16 phone", {1080, 1920}}, {"3:4 tablet", {1536, 2048}}, {"wide desktop window", {1600, 900}}};
+const ScreenShape kShapes[] = {{"9:16 phone", {1080, 1920}},
+                               {"9:19.5 phone", {1080, 2340}},
+                               {"3:4 tablet", {1536, 2048}},
+                               {"wide desktop window", {1600, 900}}};
 
 // A button or a text a player must see whole.
 struct Element {
