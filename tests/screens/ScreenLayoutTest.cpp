@@ -1,7 +1,7 @@
-// Every screen prefab laid out on the shapes a player brings — a 9:16 and a taller 9:19.5 phone, a 3:4 tablet and a
-// wide desktop window — as authored (what starts shown), its vertical placements for the screen's
-// shape applied: no button or text reaches off the screen, and none covers another. And every text
-// drawn straight over the 3D view has an outline or a shadow to read by.
+// Every screen prefab laid out on the shapes a player brings — a 9:16 and a taller 9:19.5 phone,
+// a 3:4 tablet and a wide desktop window — as authored (what starts shown), its vertical
+// placements for the screen's shape applied: no button or text reaches off the screen, and none
+// covers another. And every text drawn straight over the 3D view has an outline or a shadow.
 
 #include <gtest/gtest.h>
 
