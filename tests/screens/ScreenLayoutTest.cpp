@@ -14,8 +14,12 @@
 #include "platform/ui/UI.h"
 #include "util/ScreenRatioPositioner.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +57,22 @@ std::vector<std::string> ScreenPrefabs() {
     return names;
 }
 
+// The game scene's canvas component, as authored.
+nlohmann::json GameSceneCanvas() {
+    std::ifstream in(std::filesystem::path(LANES_SOURCE_ASSET_DIR) / "scenes" / "CycleTest.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    std::function<const nlohmann::json*(const nlohmann::json&)> find = [&](const nlohmann::json& node) -> const nlohmann::json* {
+        if (node.is_object() && node.value("type", "") == "Canvas") return &node;
+        if (!node.is_structured()) return nullptr;
+        for (const auto& child : node) {
+            if (const nlohmann::json* found = find(child)) return found;
+        }
+        return nullptr;
+    };
+    const nlohmann::json* canvas = find(scene);
+    return canvas != nullptr ? *canvas : nlohmann::json::object();
+}
+
 bool IsWithin(const GameObject* object, const GameObject* ancestor) {
     for (const GameObject* o = object; o != nullptr; o = o->ParentObject()) {
         if (o == ancestor) return true;
@@ -71,8 +91,13 @@ protected:
         GameObject* canvasObject = GameObject::Create("Canvas");
         canvasObject->AddComponent<RectTransform>();
         canvas = canvasObject->AddComponent<engine::Canvas>();
-        canvas->SetReferenceResolution({1080, 1920});  // as the game scene's canvas
-        canvas->SetScreenMatchMode(engine::ScreenMatchMode::Expand);
+        // Scaled as the game scene's canvas scales the screens.
+        const nlohmann::json authored = GameSceneCanvas();
+        ASSERT_TRUE(authored.contains("referenceResolution")) << "assets/scenes/CycleTest.json has no Canvas";
+        canvas->SetReferenceResolution({authored["referenceResolution"][0].get<float>(),
+                                        authored["referenceResolution"][1].get<float>()});
+        canvas->SetMatchWidthOrHeight(authored.value("matchWidthOrHeight", 0.5f));
+        if (authored.value("screenMatchMode", "") == "Expand") canvas->SetScreenMatchMode(engine::ScreenMatchMode::Expand);
     }
     void TearDown() override { app.reset(); }
 
