@@ -65,7 +65,7 @@ lanes_library(platform_app       platform/app       DEPS platform_scene platform
 include(LanesGame)
 
 # The assets the game loads, packed into lanes.data and mounted at /assets; the test fixtures stay out.
-set(LANES_WEB_FONT ${CMAKE_SOURCE_DIR}/assets/fonts/DejaVuSans.json)
+set(LANES_WEB_FONT ${CMAKE_SOURCE_DIR}/assets/fonts/Comfortaa-Bold.json)
 add_executable(lanes ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/web/WebProbe.cpp)
 target_link_libraries(lanes PRIVATE lanes_game platform)
 add_dependencies(lanes build_manifest)

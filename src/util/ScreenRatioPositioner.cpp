@@ -22,12 +22,18 @@ void ScreenRatioPositioner::UpdatePosition() {
     engine::RectTransform* element = rect.Get();
     const int height = engine::Screen::height();
     if (!element || height <= 0) return;
-    screenRatio = static_cast<float>(engine::Screen::width()) / static_cast<float>(height);
-    // 0 on a 3:4 screen, 1 on 9:16; wider and narrower screens keep the nearer end.
-    const float t = std::clamp((screenRatio - kRatio3x4) / (kRatio9x16 - kRatio3x4), 0.0f, 1.0f);
+    const engine::Vector2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(height));
+    screenRatio = screen.x / screen.y;
     engine::Vector2 position = element->anchoredPosition();
-    position.y = posY3x4 + (posY9x16 - posY3x4) * t;
+    position.y = PlacedY(posY9x16, posY3x4, screen);
     element->SetAnchoredPosition(position);
+}
+
+float ScreenRatioPositioner::PlacedY(float authored, float y3x4, engine::Vector2 screen) {
+    if (screen.y <= 0.0f) return authored;
+    // 0 on a 3:4 screen, 1 on 9:16; wider and narrower screens keep the nearer end.
+    const float t = std::clamp((screen.x / screen.y - kRatio3x4) / (kRatio9x16 - kRatio3x4), 0.0f, 1.0f);
+    return y3x4 + (authored - y3x4) * t;
 }
 
 void ScreenRatioPositioner::RegisterType() {

@@ -26,6 +26,9 @@ public:
 
     void Start() override;
 
+    // The anchored y for a screen of `screen` pixels, between `y3x4` and `authored` (9:16).
+    static float PlacedY(float authored, float y3x4, engine::Vector2 screen);
+
     static void RegisterType();
 
 protected:

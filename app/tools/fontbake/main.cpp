@@ -1,7 +1,8 @@
 // lanes_font_bake: bakes the glyph atlas of the browser build, which has no FreeType: every
 // character the game's content can show, rasterised by the desktop's FreeType at the renderer's
-// base size, as a picture (DejaVuSans.png) and its metrics (DejaVuSans.json).
-//   lanes_font_bake [--font FILE] [--assets DIR] [--out DIR]
+// base size from the display font (Comfortaa Bold), with DejaVu Sans lending the glyphs it lacks,
+// as a picture (Comfortaa-Bold.png) and its metrics (Comfortaa-Bold.json).
+//   lanes_font_bake [--font FILE] [--fallback FILE] [--assets DIR] [--out DIR]
 
 #include "platform/gles/GlesRenderer.h"
 #include "platform/gles/detail/FontAtlas.h"
@@ -59,9 +60,13 @@ std::set<std::uint32_t> Codepoints(const fs::path& assets) {
     return codepoints;
 }
 
-int Bake(const fs::path& font, const fs::path& assets, const fs::path& out) {
+int Bake(const fs::path& font, const fs::path& fallback, const fs::path& assets, const fs::path& out) {
     FontAtlas atlas;
-    if (!atlas.Load(font)) return 1;
+    if (!atlas.Load(font, fallback)) {
+        std::fprintf(stderr, "lanes_font_bake: cannot open %s; install fonts-comfortaa (scripts/install-deps.sh) or pass --font\n",
+                     font.string().c_str());
+        return 1;
+    }
     nlohmann::json glyphs = nlohmann::json::array();
     int missing = 0;
     for (const std::uint32_t cp : Codepoints(assets)) {
@@ -91,25 +96,27 @@ int Bake(const fs::path& font, const fs::path& assets, const fs::path& out) {
         std::fprintf(stderr, "lanes_font_bake: cannot write %s\n", (out / (name + ".json")).string().c_str());
         return 1;
     }
-    std::printf("baked %zu glyphs of %s (%d not in the font) into %s\n", glyphs.size(), font.string().c_str(), missing,
-                out.string().c_str());
+    std::printf("baked %zu glyphs of %s, with %s for those it lacks (%d in neither) into %s\n", glyphs.size(),
+                font.string().c_str(), fallback.string().c_str(), missing, out.string().c_str());
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The browser's atlas keeps DejaVu Sans: every glyph of the content is in it.
-    fs::path font = engine::GlesRenderer::kFallbackFont;
+    // The browser shows the desktop's display font; DejaVu Sans holds what Comfortaa lacks (arrows, the ×).
+    fs::path font = engine::GlesRenderer::kDisplayFont;
+    fs::path fallback = engine::GlesRenderer::kFallbackFont;
     fs::path assets = "assets";
     fs::path out = "assets/fonts";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--font") font = argv[i + 1];
+        else if (flag == "--fallback") fallback = argv[i + 1];
         else if (flag == "--assets") assets = argv[i + 1];
         else if (flag == "--out") out = argv[i + 1];
         else {
-            std::fprintf(stderr, "lanes_font_bake: unknown flag %s\nusage: lanes_font_bake [--font FILE] [--assets DIR] [--out DIR]\n", argv[i]);
+            std::fprintf(stderr, "lanes_font_bake: unknown flag %s\nusage: lanes_font_bake [--font FILE] [--fallback FILE] [--assets DIR] [--out DIR]\n", argv[i]);
             return 2;
         }
     }
@@ -117,5 +124,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lanes_font_bake: %s needs a value\n", argv[argc - 1]);
         return 2;
     }
-    return Bake(font, assets, out);
+    return Bake(font, fallback, assets, out);
 }

@@ -1,6 +1,7 @@
 #include "sprites/SpriteCatalog.h"
 
 #include "sprites/ArtKit.h"
+#include "sprites/ButtonIcons.h"
 #include "sprites/ChallengeIcons.h"
 #include "sprites/CharacterIcons.h"
 #include "sprites/InterfaceArt.h"
@@ -27,6 +28,7 @@ std::vector<TextureRecipe> MakeTextures() {
                  [](Painter& p) { DrawCoinSpin(p, kCoinFrames, kCoinColumns, kCoinFrame); }});
     t.push_back({"Lock", 128, 128, DrawLock});
     t.push_back({"Icon_Pause", 128, 128, DrawPauseIcon});
+    for (const ButtonIcon& icon : ButtonIcons()) t.push_back({icon.name, 128, 128, icon.draw});
     t.push_back({"Challenge_Complete", 128, 128, DrawTick});
     t.push_back({"Challenge_IconBackground", 128, 128, DrawBadge});
     t.push_back({"Button_Rounded", 256, 96, [](Painter& p) { DrawButton(p, Hex(0xFFFFFF)); }});

@@ -49,8 +49,8 @@ std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path&) { return 
 std::unique_ptr<InputBackend> DeviceInput(const WebCanvas& canvas) { return std::make_unique<WebInput>(canvas); }
 std::unique_ptr<WebCanvas> OpenPlatformWindow(const PlatformConfig&) { return WebCanvas::Open(); }
 void InstallUrlOpener() { WebUrlOpener::Install(); }
-// No FreeType in the browser: the atlas baked from the desktop's font ships with the assets.
-std::filesystem::path RendererFont() { return Resources::Root() / "fonts" / "DejaVuSans.json"; }
+// No FreeType in the browser: the atlas baked from the desktop's display font ships with the assets.
+std::filesystem::path RendererFont() { return Resources::Root() / "fonts" / "Comfortaa-Bold.json"; }
 #else
 std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& folder) {
     return SqliteStore::Open(folder / SqliteStore::kFileName);

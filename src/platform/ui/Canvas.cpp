@@ -7,6 +7,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -34,6 +35,7 @@ Vector2 Canvas::screenSize() const {
 float Canvas::scaleFactor() const {
     const Vector2 screen = screenSize();
     if (screen.x <= 0 || screen.y <= 0 || reference_.x <= 0 || reference_.y <= 0) return 1.0f;
+    if (mode_ == ScreenMatchMode::Expand) return std::min(screen.x / reference_.x, screen.y / reference_.y);
     const float logWidth = std::log2(screen.x / reference_.x);
     const float logHeight = std::log2(screen.y / reference_.y);
     return std::exp2(Lerp(logWidth, logHeight, match_));
@@ -79,6 +81,7 @@ void Canvas::Reflect() {
         .Register<Canvas>()
         .Property<Vector2>("referenceResolution", [](Canvas& c, Vector2 v) { c.SetReferenceResolution(v); })
         .Property<float>("matchWidthOrHeight", [](Canvas& c, float m) { c.SetMatchWidthOrHeight(m); })
+        .Property<ScreenMatchMode>("screenMatchMode", [](Canvas& c, ScreenMatchMode m) { c.SetScreenMatchMode(m); })
         .Property<int>("sortingOrder", [](Canvas& c, int order) { c.SetSortingOrder(order); });
 }
 

@@ -103,7 +103,9 @@ TEST_F(LayoutTest, CanvasScaleFollowsTheScreen) {
         float match;
         float scale;
         Vector2 size;
+        ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
     };
+    constexpr auto kExpand = ScreenMatchMode::Expand;
     const Case cases[] = {
         {{1080, 1920}, 0.5f, 1.0f, {1080, 1920}},
         {{540, 960}, 0.5f, 0.5f, {1080, 1920}},
@@ -113,12 +115,20 @@ TEST_F(LayoutTest, CanvasScaleFollowsTheScreen) {
         {{720, 1600}, 0.0f, 0.6666667f, {1080, 2400}},  // narrower than 9:16
         {{720, 1600}, 1.0f, 0.8333333f, {864, 1920}},
         {{0, 0}, 0.5f, 1.0f, {0, 0}},  // a minimised window
+        // Expanding, the whole reference layout fits and the canvas grows the other way.
+        {{540, 960}, 0.5f, 0.5f, {1080, 1920}, kExpand},
+        {{1536, 2048}, 0.5f, 1.0666667f, {1440, 1920}, kExpand},  // 3:4
+        {{720, 1600}, 0.5f, 0.6666667f, {1080, 2400}, kExpand},   // 9:20
+        {{1600, 900}, 0.5f, 0.46875f, {3413.3333f, 1920}, kExpand},  // a wide desktop window
+        {{0, 0}, 0.5f, 1.0f, {0, 0}, kExpand},
     };
     Canvas* canvas = MakeCanvas("Canvas");
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+        SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match
+                                          << (c.mode == kExpand ? " expanding" : ""));
         ui->SetScreenSize(c.screen);
         canvas->SetMatchWidthOrHeight(c.match);
+        canvas->SetScreenMatchMode(c.mode);
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
         EXPECT_NEAR(canvas->size().x, c.size.x, 1e-2f);
         EXPECT_NEAR(canvas->size().y, c.size.y, 1e-2f);
