@@ -65,7 +65,11 @@ Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorld
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
     MarkDirty(kMoved);
-    if (parent_) NoteRelativeChange();
+    if (parent_) {
+        NoteRelativeChange();
+    } else if (watchSlot_ >= 0 && journalAt_ < 0 && TransformChanges::journaling()) {
+        TransformChanges::Add(*this);  // a root's own volumes are placed in the world; its children's are not
+    }
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {

@@ -16,8 +16,9 @@ public:
     static void Note() { ++stamp_; }
 
     // NOTE: a watched transform (one with a watch slot) is journaled at most once until the next
-    // Drain when it moves within its hierarchy, turns, scales or changes parent (its own or an
-    // ancestor's). A root that only moves journals nothing: what hangs under it just moves along.
+    // Drain when it moves, turns, scales or changes parent, or an ancestor below its root does so
+    // or the root turns or scales. A root that only moves journals just itself: what hangs under it
+    // just moves along.
     // Off while nobody reads the journal.
     static void SetJournaling(bool on);
     static bool journaling() { return journaling_; }

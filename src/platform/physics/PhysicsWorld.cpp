@@ -40,7 +40,12 @@ bool InMask(std::uint32_t mask, int layer) { return ValidLayer(layer) && (mask &
 
 // Where a group's shapes are placed from: the anchor as it is now. NOTE: outside a sync this may be
 // ahead of the group's offset; the shape then sits, like the rest of its group, as of the last sync.
-Vector3 AnchorTranslation(const detail::AnchorGroup& g) { return Vector3(g.anchor->localToWorldMatrix()[3]); }
+Vector3 AnchorTranslation(const detail::AnchorGroup& g) {
+    return g.anchor ? Vector3(g.anchor->localToWorldMatrix()[3]) : Vector3(0.0f);
+}
+
+// The group a volume on `t` belongs to: its root's, or the world group (nullptr) on a root.
+Transform* AnchorOf(Transform& t) { return t.parent() ? &t.root() : nullptr; }
 
 bool InLoadedScene(const Collider& c) {
     const Scene* scene = c.gameObject().scene();
@@ -60,6 +65,7 @@ PhysicsWorld::PhysicsWorld() {
     leaves_.reserve(kExpectedPairs);
     enters_.reserve(kExpectedPairs);
     groups_.reserve(kExpectedGroups);
+    groups_.emplace_back().used = true;  // the world group, always slot 0
     layerMatrix_.fill(~0u);
     if (g_instance) {
         Log::Error("a second PhysicsWorld was added and stays idle: the engine runs one; remove the extra "
@@ -167,19 +173,20 @@ void PhysicsWorld::TranslateShape(int index, const Matrix4& m) {
 
 // --- groups and the transforms' lists ----------------------------------------------------------
 
-void PhysicsWorld::JoinGroup(int index, Transform& anchor) {
+void PhysicsWorld::JoinGroup(int index, Transform* anchor) {
     size_t at = groups_.size();
     for (size_t g = 0; g < groups_.size(); ++g) {
-        if (groups_[g].anchor == &anchor) {
+        if (groups_[g].used && groups_[g].anchor == anchor) {
             at = g;
             break;
         }
-        if (groups_[g].anchor == nullptr && at == groups_.size()) at = g;
+        if (!groups_[g].used && at == groups_.size()) at = g;
     }
     if (at == groups_.size()) groups_.emplace_back();
     detail::AnchorGroup& g = groups_[at];
-    if (g.anchor != &anchor) {
-        g.anchor = &anchor;
+    if (!g.used) {
+        g.used = true;
+        g.anchor = anchor;
         g.offset = AnchorTranslation(g);
     }
     detail::ColliderProxy& p = proxies_[static_cast<size_t>(index)];
@@ -199,7 +206,10 @@ void PhysicsWorld::LeaveGroup(int index) {
         proxies_[static_cast<size_t>(g.members[static_cast<size_t>(p.slot)])].slot = p.slot;
     }
     g.members.pop_back();
-    if (g.members.empty()) g.anchor = nullptr;
+    if (g.members.empty() && g.anchor) {
+        g.anchor = nullptr;
+        g.used = false;
+    }
     p.group = -1;
     p.slot = -1;
 }
@@ -249,7 +259,7 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.proxyIndex_ = index;
     proxies_.push_back(p);
     placements_.push_back(placement);
-    JoinGroup(index, t.root());
+    JoinGroup(index, AnchorOf(t));
     // Built now, so a query before the next sync already sees it.
     RebuildShape(index, t.localToWorldMatrix());
     if (p.body) bodyListDirty_ = true;
@@ -379,8 +389,8 @@ void PhysicsWorld::SyncTransforms() {
 // A volume whose transform changed within its hierarchy, or moved to another one.
 void PhysicsWorld::Replace(int index) {
     const detail::ColliderProxy::Placement& p = placements_[static_cast<size_t>(index)];
-    Transform& anchor = p.transform->root();
-    if (groups_[static_cast<size_t>(proxies_[static_cast<size_t>(index)].group)].anchor != &anchor) {
+    Transform* anchor = AnchorOf(*p.transform);
+    if (groups_[static_cast<size_t>(proxies_[static_cast<size_t>(index)].group)].anchor != anchor) {
         LeaveGroup(index);
         JoinGroup(index, anchor);
         RebuildShape(index, p.transform->localToWorldMatrix());
@@ -432,7 +442,7 @@ void PhysicsWorld::FindPairs() {
         const detail::ColliderProxy& a = proxies_[static_cast<size_t>(bi)];
         const Vector3& aOffset = groups_[static_cast<size_t>(a.group)].offset;
         for (detail::AnchorGroup& g : groups_) {
-            if (!g.anchor) continue;
+            if (!g.used) continue;
             const detail::WorldShape shape = detail::Shifted(a.shape, aOffset - g.offset);
             g.index.Query(shape.bounds.min.z, shape.bounds.max.z, [&](int slot) {
                 const int j = g.members[static_cast<size_t>(slot)];
@@ -535,7 +545,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     float best = maxDistance;
     bool found = false;
     for (detail::AnchorGroup& g : groups_) {
-        if (!g.anchor) continue;
+        if (!g.used) continue;
         const Vector3 from = origin - g.offset;  // the ray in the group's frame
         g.index.Query(minZ - g.offset.z, maxZ - g.offset.z, [&](int slot) {
             const detail::ColliderProxy& p = proxies_[static_cast<size_t>(g.members[static_cast<size_t>(slot)])];
@@ -561,7 +571,7 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::uint32
     if (!(radius >= 0.0f)) return 0;
     const bool withTriggers = HitsTriggers(triggers);
     for (detail::AnchorGroup& g : groups_) {
-        if (!g.anchor) continue;
+        if (!g.used) continue;
         const Vector3 c = center - g.offset;  // the sphere in the group's frame
         const detail::Aabb box{c - Vector3(radius), c + Vector3(radius)};
         g.index.Query(box.min.z, box.max.z, [&](int slot) {

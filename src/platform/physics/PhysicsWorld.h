@@ -91,7 +91,7 @@ private:
     void TranslateShape(int index, const Matrix4& m);
     void RebuildBodyList();
     void Replace(int index);
-    void JoinGroup(int index, Transform& anchor);
+    void JoinGroup(int index, Transform* anchor);
     void LeaveGroup(int index);
     void Unlink(int index);
     void Renumber(int from, int to);
