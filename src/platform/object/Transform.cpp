@@ -9,6 +9,16 @@
 
 namespace engine {
 
+Transform::~Transform() {
+    if (journalAt_ >= 0) TransformChanges::Remove(*this);
+}
+
+void Transform::NoteRelativeChange() {
+    if (!TransformChanges::journaling()) return;
+    if (watchSlot_ >= 0 && journalAt_ < 0) TransformChanges::Add(*this);
+    for (Transform* c : children_) c->NoteRelativeChange();
+}
+
 void Transform::MarkDirty(Staleness level) {
     if (dirty_ >= level) return;
     dirty_ = level;
@@ -55,22 +65,30 @@ Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorld
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
     MarkDirty(kMoved);
+    if (parent_) {
+        NoteRelativeChange();
+    } else if (watchSlot_ >= 0 && journalAt_ < 0 && TransformChanges::journaling()) {
+        TransformChanges::Add(*this);  // a root's own volumes are placed in the world; its children's are not
+    }
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
     MarkDirty();
+    NoteRelativeChange();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
     MarkDirty();
+    NoteRelativeChange();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
     localPosition_ = p;
     localRotation_ = glm::normalize(q);
     MarkDirty();
+    NoteRelativeChange();
 }
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
@@ -155,6 +173,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     dirty_ = kFresh;  // force the full propagation below
     MarkDirty();
+    NoteRelativeChange();
     world.RefreshActivation(gameObject());
 }
 

@@ -14,6 +14,7 @@ class Transform final : public Component {
     LANES_COMPONENT(Transform)
 public:
     Transform() = default;
+    ~Transform() override;
     bool ReceivesUpdates() const override { return false; }
 
     const Vector3& localPosition() const { return localPosition_; }
@@ -61,9 +62,15 @@ public:
     // '/'-separated names from the root down to this transform.
     std::string Path() const;
 
+    // A number a watcher (the physics world) keeps here to find what it has on this transform; -1
+    // unwatched. Watched transforms are journaled in TransformChanges.
+    std::int32_t watchSlot() const { return watchSlot_; }
+    void SetWatchSlot(std::int32_t slot) { watchSlot_ = slot; }
+
 private:
     friend class GameObject;
     friend class World;
+    friend class TransformChanges;
     // How much of the cached world placement is stale, least first. A level covers the ones below.
     enum Staleness : std::uint8_t {
         kFresh = 0,
@@ -74,6 +81,8 @@ private:
     void MarkDirty(Staleness level = kStale);
     void Rebuild() const;
     void DetachFromParent();
+    // This transform and all below it moved relative to their root.
+    void NoteRelativeChange();
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
@@ -88,6 +97,8 @@ private:
     // parent's, so a carried transform only adds the parent's new translation.
     mutable Vector4 carried_{0.0f, 0.0f, 0.0f, 0.0f};
     mutable Staleness dirty_ = kStale;
+    std::int32_t watchSlot_ = -1;
+    std::int32_t journalAt_ = -1;  // its place in the TransformChanges journal, -1 when not in it
 };
 
 }  // namespace engine

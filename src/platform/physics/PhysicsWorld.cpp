@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
+#include "platform/object/Transform.h"
 #include "platform/object/TransformChanges.h"
 #include "platform/object/World.h"
 #include "platform/physics/Collider.h"
@@ -24,6 +25,7 @@ PhysicsWorld* g_instance = nullptr;
 constexpr size_t kExpectedVolumes = 512;
 constexpr size_t kExpectedBodies = 32;
 constexpr size_t kExpectedPairs = 256;
+constexpr size_t kExpectedGroups = 16;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 std::uint64_t PairKey(const Collider& a, const Collider& b) {
@@ -35,6 +37,15 @@ std::uint64_t PairKey(const Collider& a, const Collider& b) {
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 
 bool InMask(std::uint32_t mask, int layer) { return ValidLayer(layer) && (mask & (1u << layer)) != 0; }
+
+// Where a group's shapes are placed from: the anchor as it is now. NOTE: outside a sync this may be
+// ahead of the group's offset; the shape then sits, like the rest of its group, as of the last sync.
+Vector3 AnchorTranslation(const detail::AnchorGroup& g) {
+    return g.anchor ? Vector3(g.anchor->localToWorldMatrix()[3]) : Vector3(0.0f);
+}
+
+// The group a volume on `t` belongs to: its root's, or the world group (nullptr) on a root.
+Transform* AnchorOf(Transform& t) { return t.parent() ? &t.root() : nullptr; }
 
 bool InLoadedScene(const Collider& c) {
     const Scene* scene = c.gameObject().scene();
@@ -53,6 +64,8 @@ PhysicsWorld::PhysicsWorld() {
     merged_.reserve(kExpectedPairs);
     leaves_.reserve(kExpectedPairs);
     enters_.reserve(kExpectedPairs);
+    groups_.reserve(kExpectedGroups);
+    groups_.emplace_back().used = true;  // the world group, always slot 0
     layerMatrix_.fill(~0u);
     if (g_instance) {
         Log::Error("a second PhysicsWorld was added and stays idle: the engine runs one; remove the extra "
@@ -60,6 +73,7 @@ PhysicsWorld::PhysicsWorld() {
         return;
     }
     g_instance = this;
+    TransformChanges::SetJournaling(true);
     AdoptExisting();
 }
 
@@ -68,8 +82,12 @@ PhysicsWorld::~PhysicsWorld() {
         p.collider->proxyIndex_ = -1;
         p.collider->attachedBody_ = nullptr;
     }
+    for (detail::ColliderProxy::Placement& p : placements_) p.transform->SetWatchSlot(-1);
     for (Rigidbody* b : bodies_) b->registered_ = false;
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance == this) {
+        g_instance = nullptr;
+        TransformChanges::SetJournaling(false);
+    }
 }
 
 PhysicsWorld* PhysicsWorld::Instance() { return g_instance; }
@@ -132,22 +150,95 @@ Rigidbody* PhysicsWorld::FindBody(const Collider& collider) const {
 void PhysicsWorld::RebuildShape(int index, const Matrix4& m) {
     const auto i = static_cast<size_t>(index);
     detail::ColliderProxy& p = proxies_[i];
-    p.shape = p.collider->MakeWorldShape(m);
-    p.centerOffset = p.shape.center - Vector3(m[3]);
-    p.boundsExtent = (p.shape.bounds.max - p.shape.bounds.min) * 0.5f;
+    detail::AnchorGroup& g = groups_[static_cast<size_t>(p.group)];
+    const detail::WorldShape world = p.collider->MakeWorldShape(m);
+    p.shape = detail::Shifted(world, -AnchorTranslation(g));
+    p.centerOffset = world.center - Vector3(m[3]);
+    p.boundsExtent = (world.bounds.max - world.bounds.min) * 0.5f;
     placements_[i].builtFrom = m;
     placements_[i].shapeChanged = false;
-    zIndex_.Update(index, p.shape.bounds);
+    g.index.Update(p.slot, p.shape.bounds);
 }
 
 // Offsets are kept from the last full build, so many small moves do not add up rounding errors.
 void PhysicsWorld::TranslateShape(int index, const Matrix4& m) {
     const auto i = static_cast<size_t>(index);
     detail::ColliderProxy& p = proxies_[i];
-    p.shape.center = Vector3(m[3]) + p.centerOffset;
+    detail::AnchorGroup& g = groups_[static_cast<size_t>(p.group)];
+    p.shape.center = (Vector3(m[3]) + p.centerOffset) - AnchorTranslation(g);
     p.shape.bounds = {p.shape.center - p.boundsExtent, p.shape.center + p.boundsExtent};
     placements_[i].builtFrom[3] = m[3];
-    zIndex_.Update(index, p.shape.bounds);
+    g.index.Update(p.slot, p.shape.bounds);
+}
+
+// --- groups and the transforms' lists ----------------------------------------------------------
+
+void PhysicsWorld::JoinGroup(int index, Transform* anchor) {
+    size_t at = groups_.size();
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        if (groups_[g].used && groups_[g].anchor == anchor) {
+            at = g;
+            break;
+        }
+        if (!groups_[g].used && at == groups_.size()) at = g;
+    }
+    if (at == groups_.size()) groups_.emplace_back();
+    detail::AnchorGroup& g = groups_[at];
+    if (!g.used) {
+        g.used = true;
+        g.anchor = anchor;
+        g.offset = AnchorTranslation(g);
+    }
+    detail::ColliderProxy& p = proxies_[static_cast<size_t>(index)];
+    p.group = static_cast<int>(at);
+    p.slot = static_cast<int>(g.members.size());
+    g.members.push_back(index);
+    g.index.Add(p.slot, detail::Aabb{});
+}
+
+void PhysicsWorld::LeaveGroup(int index) {
+    detail::ColliderProxy& p = proxies_[static_cast<size_t>(index)];
+    detail::AnchorGroup& g = groups_[static_cast<size_t>(p.group)];
+    const int last = static_cast<int>(g.members.size()) - 1;
+    g.index.Remove(p.slot, last);
+    if (p.slot != last) {
+        g.members[static_cast<size_t>(p.slot)] = g.members[static_cast<size_t>(last)];
+        proxies_[static_cast<size_t>(g.members[static_cast<size_t>(p.slot)])].slot = p.slot;
+    }
+    g.members.pop_back();
+    if (g.members.empty() && g.anchor) {
+        g.anchor = nullptr;
+        g.used = false;
+    }
+    p.group = -1;
+    p.slot = -1;
+}
+
+void PhysicsWorld::Unlink(int index) {
+    Transform& t = *placements_[static_cast<size_t>(index)].transform;
+    const int next = proxies_[static_cast<size_t>(index)].nextOnTransform;
+    if (t.watchSlot() == index) {
+        t.SetWatchSlot(next);
+        return;
+    }
+    int j = t.watchSlot();
+    while (proxies_[static_cast<size_t>(j)].nextOnTransform != index) j = proxies_[static_cast<size_t>(j)].nextOnTransform;
+    proxies_[static_cast<size_t>(j)].nextOnTransform = next;
+}
+
+// Proxy `from` takes the number `to`: what points at it follows.
+void PhysicsWorld::Renumber(int from, int to) {
+    Transform& t = *placements_[static_cast<size_t>(from)].transform;
+    if (t.watchSlot() == from) {
+        t.SetWatchSlot(to);
+    } else {
+        int j = t.watchSlot();
+        while (proxies_[static_cast<size_t>(j)].nextOnTransform != from) j = proxies_[static_cast<size_t>(j)].nextOnTransform;
+        proxies_[static_cast<size_t>(j)].nextOnTransform = to;
+    }
+    const detail::ColliderProxy& p = proxies_[static_cast<size_t>(from)];
+    groups_[static_cast<size_t>(p.group)].members[static_cast<size_t>(p.slot)] = to;
+    p.collider->proxyIndex_ = to;
 }
 
 void PhysicsWorld::Register(Collider& collider) {
@@ -161,13 +252,16 @@ void PhysicsWorld::Register(Collider& collider) {
     placement.transform = &collider.transform();
 
     const int index = static_cast<int>(proxies_.size());
+    Transform& t = *placement.transform;
+    p.nextOnTransform = t.watchSlot();
+    t.SetWatchSlot(index);
     collider.attachedBody_ = p.body;
     collider.proxyIndex_ = index;
     proxies_.push_back(p);
     placements_.push_back(placement);
-    zIndex_.Add(index, detail::Aabb{});
+    JoinGroup(index, AnchorOf(t));
     // Built now, so a query before the next sync already sees it.
-    RebuildShape(index, placement.transform->localToWorldMatrix());
+    RebuildShape(index, t.localToWorldMatrix());
     if (p.body) bodyListDirty_ = true;
 }
 
@@ -176,14 +270,15 @@ void PhysicsWorld::RemoveProxy(Collider& collider) {
     const int last = static_cast<int>(proxies_.size()) - 1;
     // The body list holds proxy numbers: stale only when a body volume left or took a new number.
     if (proxies_[static_cast<size_t>(index)].body || proxies_[static_cast<size_t>(last)].body) bodyListDirty_ = true;
+    Unlink(index);
+    LeaveGroup(index);
     if (index != last) {
+        Renumber(last, index);
         proxies_[static_cast<size_t>(index)] = proxies_[static_cast<size_t>(last)];
         placements_[static_cast<size_t>(index)] = placements_[static_cast<size_t>(last)];
-        proxies_[static_cast<size_t>(index)].collider->proxyIndex_ = index;
     }
     proxies_.pop_back();
     placements_.pop_back();
-    zIndex_.Remove(index, last);
     collider.proxyIndex_ = -1;
     collider.attachedBody_ = nullptr;
 }
@@ -267,8 +362,9 @@ void PhysicsWorld::TriggerFlagChanged(const Collider& collider) {
     proxies_[static_cast<size_t>(collider.proxyIndex_)].trigger = collider.isTrigger_;
 }
 
-const detail::WorldShape& PhysicsWorld::ShapeOf(const Collider& collider) const {
-    return proxies_[static_cast<size_t>(collider.proxyIndex_)].shape;
+detail::WorldShape PhysicsWorld::ShapeOf(const Collider& collider) const {
+    const detail::ColliderProxy& p = proxies_[static_cast<size_t>(collider.proxyIndex_)];
+    return detail::Shifted(p.shape, groups_[static_cast<size_t>(p.group)].offset);
 }
 
 // --- the step --------------------------------------------------------------------------------
@@ -276,26 +372,41 @@ const detail::WorldShape& PhysicsWorld::ShapeOf(const Collider& collider) const 
 void PhysicsWorld::SyncTransforms() {
     if (attachmentsDirty_) RefreshAttachments();
     if (bodyListDirty_) RebuildBodyList();
-    // Queries between steps mostly find nothing moved since the step's own sync.
-    if (!shapesDirty_ && syncedStamp_ == TransformChanges::stamp()) return;
+    // The anchors first: the shapes re-placed below are kept relative to them.
+    for (detail::AnchorGroup& g : groups_) {
+        if (g.anchor) g.offset = AnchorTranslation(g);
+    }
+    TransformChanges::Drain([this](Transform& t) {
+        for (int i = t.watchSlot(); i >= 0; i = proxies_[static_cast<size_t>(i)].nextOnTransform) Replace(i);
+    });
+    if (!shapesDirty_) return;
     shapesDirty_ = false;
-    const int n = static_cast<int>(placements_.size());
-    for (int i = 0; i < n; ++i) {
-        const detail::ColliderProxy::Placement& p = placements_[static_cast<size_t>(i)];
-        const Matrix4& m = p.transform->localToWorldMatrix();
-        // Most volumes have not moved since the last sync, and most that did (the track) were only
-        // carried along: comparing is cheaper than rebuilding.
-        if (p.shapeChanged) {
-            RebuildShape(i, m);
-        } else if (std::memcmp(&m, &p.builtFrom, sizeof(Matrix4)) != 0) {
-            if (std::memcmp(&m, &p.builtFrom, 3 * sizeof(Vector4)) == 0) {
-                TranslateShape(i, m);
-            } else {
-                RebuildShape(i, m);
-            }
+    for (size_t i = 0; i < placements_.size(); ++i) {
+        if (placements_[i].shapeChanged) RebuildShape(static_cast<int>(i), placements_[i].transform->localToWorldMatrix());
+    }
+}
+
+// A volume whose transform changed within its hierarchy, or moved to another one.
+void PhysicsWorld::Replace(int index) {
+    const detail::ColliderProxy::Placement& p = placements_[static_cast<size_t>(index)];
+    Transform* anchor = AnchorOf(*p.transform);
+    if (groups_[static_cast<size_t>(proxies_[static_cast<size_t>(index)].group)].anchor != anchor) {
+        LeaveGroup(index);
+        JoinGroup(index, anchor);
+        RebuildShape(index, p.transform->localToWorldMatrix());
+        return;
+    }
+    const Matrix4& m = p.transform->localToWorldMatrix();
+    // Many journaled volumes were only carried along by a parent: comparing is cheaper than rebuilding.
+    if (p.shapeChanged) {
+        RebuildShape(index, m);
+    } else if (std::memcmp(&m, &p.builtFrom, sizeof(Matrix4)) != 0) {
+        if (std::memcmp(&m, &p.builtFrom, 3 * sizeof(Vector4)) == 0) {
+            TranslateShape(index, m);
+        } else {
+            RebuildShape(index, m);
         }
     }
-    syncedStamp_ = TransformChanges::stamp();
 }
 
 void PhysicsWorld::OnFixedStep() {
@@ -309,11 +420,12 @@ void PhysicsWorld::OnFixedStep() {
     DispatchEnters();
 }
 
-void PhysicsWorld::TestPair(const detail::ColliderProxy& a, const detail::ColliderProxy& b) {
+void PhysicsWorld::TestPair(const detail::ColliderProxy& a, const detail::WorldShape& aShape,
+                            const detail::ColliderProxy& b) {
     if (!a.trigger && !b.trigger) return;
     if (!GetLayerCollision(a.object->layer(), b.object->layer())) return;
-    if (!a.shape.bounds.Overlaps(b.shape.bounds)) return;
-    if (!detail::Overlap(a.shape, b.shape)) return;
+    if (!aShape.bounds.Overlaps(b.shape.bounds)) return;
+    if (!detail::Overlap(aShape, b.shape)) return;
     detail::TriggerPair pair;
     pair.key = PairKey(*a.collider, *b.collider);
     const bool aFirst = a.collider->InstanceId() < b.collider->InstanceId();
@@ -328,14 +440,20 @@ void PhysicsWorld::FindPairs() {
     found_.clear();
     for (const int bi : bodyProxies_) {
         const detail::ColliderProxy& a = proxies_[static_cast<size_t>(bi)];
-        zIndex_.Query(a.shape.bounds.min.z, a.shape.bounds.max.z, [&](int j) {
-            if (j == bi) return;
-            const detail::ColliderProxy& b = proxies_[static_cast<size_t>(j)];
-            if (b.body) {
-                if (b.body == a.body || j < bi) return;
-            }
-            TestPair(a, b);
-        });
+        const Vector3& aOffset = groups_[static_cast<size_t>(a.group)].offset;
+        for (detail::AnchorGroup& g : groups_) {
+            if (!g.used) continue;
+            const detail::WorldShape shape = detail::Shifted(a.shape, aOffset - g.offset);
+            g.index.Query(shape.bounds.min.z, shape.bounds.max.z, [&](int slot) {
+                const int j = g.members[static_cast<size_t>(slot)];
+                if (j == bi) return;
+                const detail::ColliderProxy& b = proxies_[static_cast<size_t>(j)];
+                if (b.body) {
+                    if (b.body == a.body || j < bi) return;
+                }
+                TestPair(a, shape, b);
+            });
+        }
     }
     std::sort(found_.begin(), found_.end(),
               [](const detail::TriggerPair& x, const detail::TriggerPair& y) { return x.key < y.key; });
@@ -426,20 +544,24 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const bool withTriggers = HitsTriggers(triggers);
     float best = maxDistance;
     bool found = false;
-    zIndex_.Query(minZ, maxZ, [&](int i) {
-        const detail::ColliderProxy& p = proxies_[static_cast<size_t>(i)];
-        if ((p.trigger && !withTriggers) || !InMask(layerMask, p.object->layer())) return;
-        if (!detail::SegmentHitsAabb(p.shape.bounds, origin, inv, best)) return;
-        detail::RayResult r;
-        if (!detail::RayCast(p.shape, origin, dir, best, r)) return;
-        if (found && r.distance >= best) return;
-        found = true;
-        best = r.distance;
-        hit.collider = p.collider;
-        hit.distance = r.distance;
-        hit.normal = r.normal;
-        hit.point = origin + dir * r.distance;
-    });
+    for (detail::AnchorGroup& g : groups_) {
+        if (!g.used) continue;
+        const Vector3 from = origin - g.offset;  // the ray in the group's frame
+        g.index.Query(minZ - g.offset.z, maxZ - g.offset.z, [&](int slot) {
+            const detail::ColliderProxy& p = proxies_[static_cast<size_t>(g.members[static_cast<size_t>(slot)])];
+            if ((p.trigger && !withTriggers) || !InMask(layerMask, p.object->layer())) return;
+            if (!detail::SegmentHitsAabb(p.shape.bounds, from, inv, best)) return;
+            detail::RayResult r;
+            if (!detail::RayCast(p.shape, from, dir, best, r)) return;
+            if (found && r.distance >= best) return;
+            found = true;
+            best = r.distance;
+            hit.collider = p.collider;
+            hit.distance = r.distance;
+            hit.normal = r.normal;
+            hit.point = origin + dir * r.distance;
+        });
+    }
     return found;
 }
 
@@ -448,13 +570,17 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::uint32
     out.clear();
     if (!(radius >= 0.0f)) return 0;
     const bool withTriggers = HitsTriggers(triggers);
-    const detail::Aabb box{center - Vector3(radius), center + Vector3(radius)};
-    zIndex_.Query(box.min.z, box.max.z, [&](int i) {
-        const detail::ColliderProxy& p = proxies_[static_cast<size_t>(i)];
-        if ((p.trigger && !withTriggers) || !InMask(layerMask, p.object->layer())) return;
-        if (!p.shape.bounds.Overlaps(box) || !detail::OverlapsSphere(p.shape, center, radius)) return;
-        out.push_back(p.collider);
-    });
+    for (detail::AnchorGroup& g : groups_) {
+        if (!g.used) continue;
+        const Vector3 c = center - g.offset;  // the sphere in the group's frame
+        const detail::Aabb box{c - Vector3(radius), c + Vector3(radius)};
+        g.index.Query(box.min.z, box.max.z, [&](int slot) {
+            const detail::ColliderProxy& p = proxies_[static_cast<size_t>(g.members[static_cast<size_t>(slot)])];
+            if ((p.trigger && !withTriggers) || !InMask(layerMask, p.object->layer())) return;
+            if (!p.shape.bounds.Overlaps(box) || !detail::OverlapsSphere(p.shape, c, radius)) return;
+            out.push_back(p.collider);
+        });
+    }
     return static_cast<int>(out.size());
 }
 

@@ -22,9 +22,9 @@
 #include "platform/object/EngineSystem.h"
 #include "platform/physics/QueryTriggerInteraction.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/detail/AnchorGroup.h"
 #include "platform/physics/detail/ColliderProxy.h"
 #include "platform/physics/detail/TriggerPair.h"
-#include "platform/physics/detail/ZAxisIndex.h"
 
 #include <array>
 #include <cstdint>
@@ -34,6 +34,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld final : public EngineSystem {
 public:
@@ -57,8 +58,8 @@ public:
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void SetQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
 
-    // Re-reads every volume's transform and shape fields; nothing to do when no transform or shape
-    // changed since the last sync.
+    // Re-reads the volumes whose transform or shape fields changed since the last sync: a hierarchy
+    // that only moved as a whole costs one read of its root.
     void SyncTransforms();
     // The queries themselves, on the volumes as last synced (Physics:: syncs first when asked).
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
@@ -80,7 +81,7 @@ public:
     void RemoveBody(Rigidbody& body);
     void ShapeChanged(const Collider& collider);
     void TriggerFlagChanged(const Collider& collider);
-    const detail::WorldShape& ShapeOf(const Collider& collider) const;
+    detail::WorldShape ShapeOf(const Collider& collider) const;
 
 private:
     void AdoptExisting();
@@ -89,10 +90,16 @@ private:
     void RebuildShape(int index, const Matrix4& m);
     void TranslateShape(int index, const Matrix4& m);
     void RebuildBodyList();
+    void Replace(int index);
+    void JoinGroup(int index, Transform* anchor);
+    void LeaveGroup(int index);
+    void Unlink(int index);
+    void Renumber(int from, int to);
     void RemoveProxy(Collider& collider);
     void DropPairsOf(Collider& collider, bool sendLeaves);
     void FindPairs();
-    void TestPair(const detail::ColliderProxy& a, const detail::ColliderProxy& b);
+    // `aShape` is a's shape in b's group frame.
+    void TestPair(const detail::ColliderProxy& a, const detail::WorldShape& aShape, const detail::ColliderProxy& b);
     void MergePairs();
     void DispatchLeaves();
     void DispatchEnters();
@@ -104,7 +111,7 @@ private:
     std::vector<detail::ColliderProxy::Placement> placements_;
     std::vector<Rigidbody*> bodies_;
     std::vector<int> bodyProxies_;  // proxies that move with a body
-    detail::ZAxisIndex zIndex_;
+    std::vector<detail::AnchorGroup> groups_;
     // Sorted by key. `found_` is this step's overlaps; merging makes the next `active_` in `merged_`.
     std::vector<detail::TriggerPair> active_;
     std::vector<detail::TriggerPair> found_;
@@ -118,7 +125,6 @@ private:
     bool attachmentsDirty_ = false;
     bool bodyListDirty_ = false;
     bool shapesDirty_ = false;
-    std::uint64_t syncedStamp_ = 0;  // TransformChanges::stamp() as of the last sync
 };
 
 }  // namespace engine

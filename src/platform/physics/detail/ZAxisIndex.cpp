@@ -11,6 +11,9 @@ namespace {
 constexpr size_t kExpectedVolumes = 512;
 // Past this many out-of-order entries (a recycled stretch of track) a full sort is cheaper.
 constexpr int kInsertionSortLimit = 32;
+// Past this z-extent a volume is long: longer than any pickup or obstacle, as short as a floor.
+constexpr float kLongExtent = 8.0f;
+constexpr size_t kExpectedLong = 64;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // A volume with a broken transform (NaN) is parked at the far end, where no finite query looks.
@@ -25,8 +28,11 @@ void Sanitize(float& minZ, float& maxZ) {
 
 ZAxisIndex::ZAxisIndex() {
     entries_.reserve(kExpectedVolumes);
+    long_.reserve(kExpectedLong);
     entryOf_.reserve(kExpectedVolumes);
 }
+
+bool ZAxisIndex::IsLong(const Entry& e) { return e.maxZ - e.minZ > kLongExtent; }
 
 void ZAxisIndex::Place(size_t at, const Entry& e) {
     entries_[at] = e;
@@ -50,19 +56,43 @@ void ZAxisIndex::DropHoles() {
 void ZAxisIndex::Add(int proxy, const Aabb& bounds) {
     Entry e{bounds.min.z, bounds.max.z, proxy};
     Sanitize(e.minZ, e.maxZ);
-    entryOf_.push_back(static_cast<int>(entries_.size()));
+    entryOf_.push_back(0);
+    if (IsLong(e)) {
+        AddLong(e);
+    } else {
+        AddShort(e);
+    }
+}
+
+void ZAxisIndex::AddShort(const Entry& e) {
+    entryOf_[static_cast<size_t>(e.proxy)] = static_cast<int>(entries_.size());
     if (!entries_.empty() && e.minZ < entries_.back().minZ) sorted_ = false;
     entries_.push_back(e);
     if (std::isfinite(e.minZ)) longest_ = std::max(longest_, e.maxZ - e.minZ);
 }
 
+void ZAxisIndex::AddLong(const Entry& e) {
+    long_.push_back(e);
+    entryOf_[static_cast<size_t>(e.proxy)] = -static_cast<int>(long_.size());
+}
+
+void ZAxisIndex::RemoveLong(size_t at) {
+    long_[at] = long_.back();
+    long_.pop_back();
+    if (at < long_.size()) entryOf_[static_cast<size_t>(long_[at].proxy)] = -1 - static_cast<int>(at);
+}
+
 void ZAxisIndex::Remove(int proxy, int movedFrom) {
-    const auto at = static_cast<size_t>(entryOf_[static_cast<size_t>(proxy)]);
-    entries_[at].proxy = -1;
-    ++holes_;
+    const int at = entryOf_[static_cast<size_t>(proxy)];
+    if (at >= 0) {
+        entries_[static_cast<size_t>(at)].proxy = -1;
+        ++holes_;
+    } else {
+        RemoveLong(static_cast<size_t>(-at - 1));
+    }
     if (movedFrom != proxy) {
         const int moved = entryOf_[static_cast<size_t>(movedFrom)];
-        entries_[static_cast<size_t>(moved)].proxy = proxy;
+        EntryAt(moved).proxy = proxy;
         entryOf_[static_cast<size_t>(proxy)] = moved;
     }
     entryOf_.pop_back();
@@ -71,9 +101,26 @@ void ZAxisIndex::Remove(int proxy, int movedFrom) {
 }
 
 void ZAxisIndex::Update(int proxy, const Aabb& bounds) {
-    size_t at = static_cast<size_t>(entryOf_[static_cast<size_t>(proxy)]);
     Entry e{bounds.min.z, bounds.max.z, proxy};
     Sanitize(e.minZ, e.maxZ);
+    const int where = entryOf_[static_cast<size_t>(proxy)];
+    if (where < 0) {
+        if (IsLong(e)) {
+            long_[static_cast<size_t>(-where - 1)] = e;
+            return;
+        }
+        RemoveLong(static_cast<size_t>(-where - 1));
+        AddShort(e);  // at the back: in order, or the pending sort places it
+        return;
+    }
+    if (IsLong(e)) {
+        entries_[static_cast<size_t>(where)].proxy = -1;  // a hole, as a removal leaves
+        ++holes_;
+        AddLong(e);
+        if (holes_ * 2 > entries_.size()) DropHoles();
+        return;
+    }
+    size_t at = static_cast<size_t>(where);
     if (std::isfinite(e.minZ)) longest_ = std::max(longest_, e.maxZ - e.minZ);
     if (!sorted_) {
         entries_[at] = e;  // the pending sort places it

@@ -1,0 +1,34 @@
+#pragma once
+// AnchorGroup: the volumes hanging below one root transform (the anchor). Their shapes are kept
+// relative to the anchor's world translation, so moving the whole hierarchy moves none of them.
+// Volumes on root transforms themselves share the world group, which has no anchor.
+
+#include "platform/core/Math.h"
+#include "platform/physics/detail/ZAxisIndex.h"
+
+#include <vector>
+
+namespace engine {
+class Transform;
+}
+
+namespace engine::detail {
+
+struct AnchorGroup {
+    Transform* anchor = nullptr;  // nullptr for the world group
+    bool used = false;            // false: free, kept for reuse
+    Vector3 offset{0.0f};         // the anchor's world translation as of the last sync
+    ZAxisIndex index;             // by slot
+    std::vector<int> members;     // by slot: the proxy
+};
+
+// `shape` moved by `d`: the same volume seen from another group's frame.
+inline WorldShape Shifted(const WorldShape& shape, const Vector3& d) {
+    WorldShape s = shape;
+    s.center += d;
+    s.bounds.min += d;
+    s.bounds.max += d;
+    return s;
+}
+
+}  // namespace engine::detail
