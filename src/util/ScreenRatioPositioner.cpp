@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Screen.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/ui/UISystem.h"
 
 #include <algorithm>
 
@@ -16,13 +17,18 @@ void ScreenRatioPositioner::Start() {
     }
     posY9x16 = rect->anchoredPosition().y;
     UpdatePosition();
+    if (engine::UISystem* ui = engine::UISystem::Instance()) {
+        resized_ = ui->screenSizeChanged().Connect([this](engine::Vector2 screen) { PlaceFor(screen); });
+    }
 }
 
 void ScreenRatioPositioner::UpdatePosition() {
+    PlaceFor({static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())});
+}
+
+void ScreenRatioPositioner::PlaceFor(engine::Vector2 screen) {
     engine::RectTransform* element = rect.Get();
-    const int height = engine::Screen::height();
-    if (!element || height <= 0) return;
-    const engine::Vector2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(height));
+    if (!element || screen.y <= 0.0f) return;
     screenRatio = screen.x / screen.y;
     engine::Vector2 position = element->anchoredPosition();
     position.y = PlacedY(posY9x16, posY3x4, screen);

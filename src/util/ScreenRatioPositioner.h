@@ -1,7 +1,9 @@
 #pragma once
 // ScreenRatioPositioner: moves a UI element vertically for the screen's shape, between its place
-// on a 3:4 screen and its authored place, which is where it sits on a 9:16 screen.
+// on a 3:4 screen and its authored place, which is where it sits on a 9:16 screen; placed again
+// when the screen changes shape (a desktop window resized, a tablet turned).
 
+#include "platform/core/Signal.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
 #include "platform/ui/RectTransform.h"
@@ -33,4 +35,9 @@ public:
 
 protected:
     void UpdatePosition();
+
+private:
+    void PlaceFor(engine::Vector2 screen);
+
+    engine::Connection resized_;  // the UI service's screen-size changes, released with the component
 };

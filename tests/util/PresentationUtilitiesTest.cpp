@@ -89,6 +89,35 @@ TEST_F(PresentationUtilitiesTest, ScreenRatioPositionerPlacesBetweenThe3x4AndThe
     }
 }
 
+TEST_F(PresentationUtilitiesTest, ScreenRatioPositionerFollowsTheScreenWhenItChangesShape) {
+    engine::Screen::Set({540, 960, 0.0f});
+    auto* object = engine::GameObject::Create("CharacterName");
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchoredPosition({0.0f, 560.0f});
+    auto* positioner = object->AddComponent<ScreenRatioPositioner>();
+    Configure(*positioner, *object, R"({"posY3x4": 500})");
+    Frames(1);
+    ASSERT_FLOAT_EQ(rect->anchoredPosition().y, 560.0f);
+
+    struct Step {
+        int width, height;
+        float expectedY;
+    };
+    // A desktop window dragged wide, back to a phone's shape, then to 2:3.
+    const Step steps[] = {{1280, 720, 500.0f}, {540, 960, 560.0f}, {640, 960, 500.0f + 60.0f * 0.4444f}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+        engine::Screen::Set({s.width, s.height, 0.0f});
+        Frames(1);
+        EXPECT_NEAR(rect->anchoredPosition().y, s.expectedY, 0.01f);
+        EXPECT_FLOAT_EQ(positioner->authoredY(), 560.0f) << "the 9:16 place stays the authored one";
+    }
+
+    engine::Object::DestroyImmediate(object);
+    engine::Screen::Set({768, 1024, 0.0f});
+    Frames(1);  // NOTE: a destroyed positioner hears no more resizes
+}
+
 TEST_F(PresentationUtilitiesTest, RandomObjectEnablerShowsExactlyOneObjectEachTimeItIsEnabled) {
     engine::Random::InitState(7);
     auto* root = engine::GameObject::Create("Dressing");

@@ -67,13 +67,38 @@ void DrawInfo(Painter& p) {
                     Shape::RoundedRect(g(56, 54), g(72, 96), g(5)));
 }
 
+// A rounded triangle pointing right.
+void DrawPlay(Painter& p) {
+    const Grid g(p);
+    Outlined(p, Shape::Polygon({g(40, 24), g(104, 64), g(40, 104)}).Grown(-g(8)).Grown(g(8)));
+}
+
+// A house: a roof over a body with a door cut out.
+void DrawHome(Painter& p) {
+    const Grid g(p);
+    const Shape roof = Shape::Polygon({g(64, 16), g(114, 62), g(14, 62)}).Grown(-g(4)).Grown(g(4));
+    const Shape body = Shape::RoundedRect(g(28, 54), g(100, 110), g(6));
+    const Shape door = Shape::RoundedRect(g(54, 76), g(74, 112), g(4));
+    Outlined(p, (roof | body) - door);
+}
+
+// Three quarters of a ring with an arrowhead at its end: go round again.
+void DrawRestart(Painter& p) {
+    const Grid g(p);
+    const Shape ring = Shape::Arc(g(64, 66), g(36), g(16), 120, 400);
+    // At the ring's end (40°), pointing on round: its base across the ring, its tip along it.
+    const Shape head = Shape::Polygon({g(107, 36), g(80, 27), g(81, 58)}).Grown(-g(2)).Grown(g(2));
+    Outlined(p, ring | head);
+}
+
 }  // namespace
 
 const std::vector<ButtonIcon>& ButtonIcons() {
     static const std::vector<ButtonIcon> icons{
         {"Icon_Settings", DrawSettings}, {"Icon_ArrowLeft", DrawArrowLeft}, {"Icon_ArrowRight", DrawArrowRight},
         {"Icon_Close", DrawClose},       {"Icon_Sound", DrawSound},         {"Icon_Music", DrawMusic},
-        {"Icon_Info", DrawInfo},
+        {"Icon_Info", DrawInfo},         {"Icon_Play", DrawPlay},           {"Icon_Home", DrawHome},
+        {"Icon_Restart", DrawRestart},
     };
     return icons;
 }
