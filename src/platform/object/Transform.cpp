@@ -93,12 +93,8 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
-void Transform::SetPosition(const Vector3& p) {
-    if (parent_) {
-        SetLocalPosition(Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)));
-    } else {
-        SetLocalPosition(p);
-    }
+void Transform::SetPositionUnderParent(const Vector3& p) {
+    SetLocalPosition(Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)));
 }
 
 Quaternion Transform::rotation() const {

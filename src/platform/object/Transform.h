@@ -28,7 +28,13 @@ public:
     void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     Vector3 position() const;
-    void SetPosition(const Vector3& p);
+    void SetPosition(const Vector3& p) {
+        if (parent_) {
+            SetPositionUnderParent(p);
+        } else {
+            SetLocalPosition(p);
+        }
+    }
     Quaternion rotation() const;
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return ToEulerDegrees(rotation()); }
@@ -79,6 +85,7 @@ private:
         kStale = 3,             // rotation, scale or the parent changed: rebuild
     };
     void MarkDirty(Staleness level = kStale);
+    void SetPositionUnderParent(const Vector3& p);
     void Rebuild() const;
     void DetachFromParent();
     // This transform and all below it moved relative to their root.

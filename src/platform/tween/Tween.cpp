@@ -217,17 +217,6 @@ int Tween::CompletedLoops() const {
     return loops_ > 0 ? std::min(full, loops_) : full;
 }
 
-double Tween::TotalDuration() const {
-    if (duration_ <= 0.0) return 0.0;
-    if (loops_ < 0) return std::numeric_limits<double>::infinity();
-    return duration_ * loops_;
-}
-
-bool Tween::TargetsAlive() const {
-    if (owner_.index != 0 && !ObjectRegistry::Resolve(owner_)) return false;
-    if (target_.index != 0 && target_ != owner_ && !ObjectRegistry::Resolve(target_)) return false;
-    return true;
-}
 
 // ---- playing ----
 
@@ -247,10 +236,12 @@ void Tween::MoveValue(double from, double to, detail::MoveMode mode) {
     int loop = 0;
     double fraction = 1.0;
     if (duration_ > 0.0) {
-        const detail::LoopPoint at = forward ? detail::ForwardPoint(p, duration_, loops_)
-                                             : detail::BackwardPoint(p, duration_, loops_);
+        const double inverse = 1.0 / duration_;  // one division, off the path that waits on p
+        const detail::LoopPoint at = forward ? detail::ForwardPoint(p, duration_, inverse, loops_)
+                                             : detail::BackwardPoint(p, duration_, inverse, loops_);
         loop = at.loop;
-        fraction = at.local / duration_;
+        // NOTE: a loop's end is exactly 1, which the product might miss by a hair.
+        fraction = at.local >= duration_ ? 1.0 : at.local * inverse;
     }
     if (loopType_ == LoopType::Yoyo && (loop & 1)) fraction = 1.0 - fraction;
     Apply(fraction, loop);
@@ -298,7 +289,7 @@ void Tween::Startup() {
     }
 }
 
-void Tween::Apply(double fraction, int loop) {
+[[gnu::always_inline]] inline void Tween::Apply(double fraction, int loop) {
     if (channel_ == TweenChannel::None) return;
     if (interp_ == TweenInterp::Path) {
         const Vector3 offset = path_.Evaluate(fraction, ease_);
@@ -346,7 +337,7 @@ detail::TweenVec Tween::Read() const {
     return Vec(0.0);
 }
 
-void Tween::Write(const Vec& value) {
+[[gnu::always_inline]] inline void Tween::Write(const Vec& value) {
     auto* transform = static_cast<Transform*>(object_);
     using V3 = detail::TweenValue<Vector3>;
     switch (channel_) {

@@ -12,6 +12,7 @@
 #include "platform/tween/detail/TweenValue.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -135,10 +136,19 @@ protected:
 
     bool CanSetCallback() const;
     bool CanSetTiming(const char* what) const;
-    double TotalDuration() const;
+    double TotalDuration() const {
+        if (duration_ <= 0.0) return 0.0;
+        if (loops_ < 0) return std::numeric_limits<double>::infinity();
+        return duration_ * loops_;
+    }
     bool RootAlive() const { return root_->alive_; }
     void MoveTo(double from, double to, detail::MoveMode mode);
-    bool TargetsAlive() const;
+    // Inline: checked for every running tween every frame.
+    bool TargetsAlive() const {
+        if (owner_.index != 0 && !ObjectRegistry::Resolve(owner_)) return false;
+        if (target_.index != 0 && target_ != owner_ && !ObjectRegistry::Resolve(target_)) return false;
+        return true;
+    }
 
 private:
     friend class Sequence;

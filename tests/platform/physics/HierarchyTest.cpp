@@ -126,6 +126,16 @@ TEST(HierarchyTest, VolumesAreFoundWhereTheirHierarchyPutsThem) {
              track->transform().SetPosition({0, 0, 10});
          },
          {0, 0, 60}, "Floor", {0, 0, 20}},
+        {"a box grows into a floor along the track while a higher floor goes away",
+         [](Rig&) {
+             GameObject* track = GameObject::Create("Track");
+             GameObject* old = Box("Old", &track->transform(), {0, 0.5f, 50}, {6, 1, 100});
+             GameObject* v = Box("V", &track->transform(), {0, 0, 50});
+             Physics::SyncTransforms();
+             old->GetComponent<BoxCollider>()->SetEnabled(false);
+             v->GetComponent<BoxCollider>()->SetSize({6, 1, 100});
+         },
+         {0, 0, 95}, "V", {0, 0, 101}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

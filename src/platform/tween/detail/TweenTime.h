@@ -24,11 +24,13 @@ inline double SnapTo(double value, double target) {
 // Snaps to 0 and to `end` when within the slack.
 inline double SnapEnds(double value, double end) { return SnapTo(SnapTo(value, 0.0), end); }
 
-// Reached moving forward, a loop boundary is the end of the loop before it.
-inline LoopPoint ForwardPoint(double position, double duration, int loops) {
+// Reached moving forward, a loop boundary is the end of the loop before it. `inverse` is
+// 1 / duration: a product where the loop count is near a whole number lands on the same loop and
+// local time as the quotient, because both ends of a loop are snapped within kTimeEpsilon.
+inline LoopPoint ForwardPoint(double position, double duration, double inverse, int loops) {
     if (position <= kTimeEpsilon) return {0, 0.0};
     // NOTE: truncation, not floor(): the position is positive, and this stays out of libm.
-    int loop = static_cast<int>(std::min(position / duration, 2.0e9));
+    int loop = static_cast<int>(std::min(position * inverse, 2.0e9));
     double local = position - loop * duration;
     if (local <= kTimeEpsilon) {
         --loop;
@@ -40,10 +42,14 @@ inline LoopPoint ForwardPoint(double position, double duration, int loops) {
     return {loop, std::clamp(local, 0.0, duration)};
 }
 
+inline LoopPoint ForwardPoint(double position, double duration, int loops) {
+    return ForwardPoint(position, duration, 1.0 / duration, loops);
+}
+
 // Reached moving backward, a loop boundary is the start of the loop after it.
-inline LoopPoint BackwardPoint(double position, double duration, int loops) {
+inline LoopPoint BackwardPoint(double position, double duration, double inverse, int loops) {
     if (position <= kTimeEpsilon) return {0, 0.0};
-    int loop = static_cast<int>(std::min(position / duration, 2.0e9));
+    int loop = static_cast<int>(std::min(position * inverse, 2.0e9));
     double local = position - loop * duration;
     if (duration - local <= kTimeEpsilon) {
         ++loop;
@@ -53,6 +59,10 @@ inline LoopPoint BackwardPoint(double position, double duration, int loops) {
     }
     if (loops > 0 && loop > loops - 1) return {loops - 1, duration};
     return {loop, std::clamp(local, 0.0, duration)};
+}
+
+inline LoopPoint BackwardPoint(double position, double duration, int loops) {
+    return BackwardPoint(position, duration, 1.0 / duration, loops);
 }
 
 }  // namespace engine::detail
