@@ -14,13 +14,14 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Time.h"
 #include "platform/object/TypeRegistry.h"
-#include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 #include "profile/PlayerManager.h"
 #include "profile/SaveManager.h"
 #include "screens/StartScreen.h"
+#include "util/Destroyable.h"
+#include "util/EffectPool.h"
 
 #include <string_view>
 
@@ -159,10 +160,12 @@ void GameManager::SetMasterPitch(float pitch) {
 void GameManager::IncrementScore(int32_t score) { SetScore(engine::SaturatingAdd(_score, score)); }
 
 void GameManager::IncrementScoreWithStinger(int32_t value, const engine::Vector3& pos) {
-    if (scoreStingerTemplate) {
-        engine::GameObject* stinger =
-            engine::Instantiate(scoreStingerTemplate, pos, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-        if (ScoreStinger* text = stinger ? stinger->GetComponent<ScoreStinger>() : nullptr) text->SetValue(value);
+    // Stingers come and go with every pickup: a played-out one rests in the effect pool for the next.
+    if (engine::GameObject* stinger = EffectPool::Spawn(scoreStingerTemplate.get(), pos)) {
+        if (stinger->GetComponent<Destroyable>() == nullptr) {
+            stinger->AddComponent<Destroyable>()->ReturnTo(scoreStingerTemplate.get());
+        }
+        if (ScoreStinger* text = stinger->GetComponent<ScoreStinger>()) text->SetValue(value);
     }
     SetScore(engine::SaturatingAdd(_score, value));
 }
