@@ -20,7 +20,6 @@
 #include "profile/PlayerManager.h"
 #include "profile/SaveManager.h"
 #include "screens/StartScreen.h"
-#include "util/Destroyable.h"
 #include "util/EffectPool.h"
 
 #include <string_view>
@@ -28,6 +27,8 @@
 namespace {
 
 constexpr std::string_view kTransitionScene = "Transition";
+// Score texts that a run shows at once at most, as the pilot's runs have it: built with the scene.
+constexpr int kWarmStingers = 8;
 
 void ShowScreen(std::string_view screenClass) {
     if (auto* screens = Vellicor::ScreenManager::Instance()) screens->ShowScreen(screenClass);
@@ -56,6 +57,7 @@ void GameManager::DefineProperties(Vellicor::PropertyTable<GameManager>& table) 
 }
 
 void GameManager::Start() {
+    EffectPool::Prewarm(scoreStingerTemplate.get(), kWarmStingers);
     if (TakeSkippingStartScreen()) {
         // The start screen's refresh for the selected character joins this path with the start screen.
         if (auto* screens = Vellicor::ScreenManager::Instance()) {
@@ -162,9 +164,6 @@ void GameManager::IncrementScore(int32_t score) { SetScore(engine::SaturatingAdd
 void GameManager::IncrementScoreWithStinger(int32_t value, const engine::Vector3& pos) {
     // Stingers come and go with every pickup: a played-out one rests in the effect pool for the next.
     if (engine::GameObject* stinger = EffectPool::Spawn(scoreStingerTemplate.get(), pos)) {
-        if (stinger->GetComponent<Destroyable>() == nullptr) {
-            stinger->AddComponent<Destroyable>()->ReturnTo(scoreStingerTemplate.get());
-        }
         if (ScoreStinger* text = stinger->GetComponent<ScoreStinger>()) text->SetValue(value);
     }
     SetScore(engine::SaturatingAdd(_score, value));
