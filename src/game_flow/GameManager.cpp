@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::string_view kTransitionScene = "Transition";
 // Score texts that a run shows at once at most, as the pilot's runs have it: built with the scene.
-constexpr int kWarmStingers = 8;
+constexpr int kWarmStingers = 16;
 
 void ShowScreen(std::string_view screenClass) {
     if (auto* screens = Vellicor::ScreenManager::Instance()) screens->ShowScreen(screenClass);

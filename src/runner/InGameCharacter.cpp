@@ -68,7 +68,7 @@ bool IsMidAirForLaneSound(CharacterMotion motion) {
 
 // The bursts a run plays most rest ready in the effect pool before it starts.
 void PrewarmEffects(const Character& character) {
-    EffectPool::Prewarm(character.DodgeEffect().get(), 3);
+    EffectPool::Prewarm(character.DodgeEffect().get(), 5);
     EffectPool::Prewarm(character.LandEffect().get(), 2);
     EffectPool::Prewarm(character.SlamEffect().get(), 1);
 }
