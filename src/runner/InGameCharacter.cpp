@@ -9,6 +9,7 @@
 #include "game_flow/GameConstants.h"
 #include "game_flow/GameManager.h"
 #include "pickups/Collectable.h"
+#include "pickups/CollectableMagnet.h"
 #include "pickups/ScoreTrigger.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
@@ -74,7 +75,7 @@ void PrewarmEffects(const Character& character) {
 }
 
 void EnableMagnets(engine::Transform& t) {
-    if (engine::Component* magnet = t.gameObject().GetComponent("CollectableMagnet")) magnet->SetEnabled(true);
+    if (CollectableMagnet* magnet = t.gameObject().GetComponent<CollectableMagnet>()) magnet->SetEnabled(true);
     for (int i = 0; i < t.childCount(); ++i) EnableMagnets(*t.GetChild(i));
 }
 
