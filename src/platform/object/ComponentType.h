@@ -13,6 +13,7 @@ namespace engine {
 
 class Component;
 
+// NOTE: main thread only, as every object of the world is.
 class ComponentType {
 public:
     // Ids past this many classes read as unknown, and look-ups fall back to dynamic_cast.
