@@ -1,6 +1,7 @@
 // Pilot benchmarks: the whole game headless, played by the pilot through its menus and runs.
-// - PilotRun: heap calls in every frame of five minutes of the best pilot's play (frames that lay a
-//   segment apart, and the worst of each kind), and the cost of a menu frame against a running one.
+// - PilotRun: heap calls in every frame of five minutes of the best pilot's play (all of them; the
+//   running frames, those that lay a segment apart, with the worst of each kind; the menu frames),
+//   and the cost of a menu frame against a running one.
 // - PilotSpeed: game seconds simulated per wall second over the fair pilot's first 20 runs.
 // - PilotDistance: the median distance of 50 seeded runs after the tutorial, per pilot skill.
 
@@ -122,6 +123,9 @@ void PilotRun(benchmark::State& state) {
     const auto runningFrames = static_cast<double>(std::max<std::int64_t>(1, quiet.frames + laying.frames));
     const double runningWall = quiet.wall + laying.wall;
     state.counters["x_real_time"] = wall > 0.0 ? gameSeconds / wall : 0.0;
+    const auto allFrames = static_cast<double>(std::max<std::int64_t>(1, quiet.frames + laying.frames + menu.frames));
+    state.counters["heap_per_frame"] = (runningCalls + static_cast<double>(menu.heapCalls)) / allFrames;
+    state.counters["heap_per_menu_frame"] = menu.PerFrame();
     state.counters["heap_per_running_frame"] = runningCalls / runningFrames;
     state.counters["heap_per_quiet_frame"] = q.PerFrame();
     state.counters["heap_worst_quiet_frame"] = static_cast<double>(q.worst);

@@ -73,7 +73,7 @@ Screen* ScreenManager::GetScreen(std::string_view screenClass) const {
         const engine::GameObject* go = ref.Get();
         if (go == nullptr) continue;
         for (const auto& component : go->components()) {
-            auto* screen = dynamic_cast<Screen*>(component.get());
+            auto* screen = engine::ComponentCast<Screen>(component.get());
             if (screen != nullptr && IsOfClass(*screen, screenClass)) return screen;
         }
     }
@@ -154,7 +154,7 @@ KeyPressTarget* ScreenManager::FindKeyPressTarget(engine::GameObject& screen) {
     screen.Visit(
         [&found](engine::GameObject& go) {
             for (const auto& component : go.components()) {
-                found = dynamic_cast<KeyPressTarget*>(component.get());
+                found = engine::ComponentCast<KeyPressTarget>(component.get());
                 if (found != nullptr) return false;
             }
             return true;

@@ -14,19 +14,21 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Time.h"
 #include "platform/object/TypeRegistry.h"
-#include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 #include "profile/PlayerManager.h"
 #include "profile/SaveManager.h"
 #include "screens/StartScreen.h"
+#include "util/EffectPool.h"
 
 #include <string_view>
 
 namespace {
 
 constexpr std::string_view kTransitionScene = "Transition";
+// Score texts that a run shows at once at most, as the pilot's runs have it: built with the scene.
+constexpr int kWarmStingers = 16;
 
 void ShowScreen(std::string_view screenClass) {
     if (auto* screens = Vellicor::ScreenManager::Instance()) screens->ShowScreen(screenClass);
@@ -55,6 +57,7 @@ void GameManager::DefineProperties(Vellicor::PropertyTable<GameManager>& table) 
 }
 
 void GameManager::Start() {
+    EffectPool::Prewarm(scoreStingerTemplate.get(), kWarmStingers);
     if (TakeSkippingStartScreen()) {
         // The start screen's refresh for the selected character joins this path with the start screen.
         if (auto* screens = Vellicor::ScreenManager::Instance()) {
@@ -159,10 +162,9 @@ void GameManager::SetMasterPitch(float pitch) {
 void GameManager::IncrementScore(int32_t score) { SetScore(engine::SaturatingAdd(_score, score)); }
 
 void GameManager::IncrementScoreWithStinger(int32_t value, const engine::Vector3& pos) {
-    if (scoreStingerTemplate) {
-        engine::GameObject* stinger =
-            engine::Instantiate(scoreStingerTemplate, pos, engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-        if (ScoreStinger* text = stinger ? stinger->GetComponent<ScoreStinger>() : nullptr) text->SetValue(value);
+    // Stingers come and go with every pickup: a played-out one rests in the effect pool for the next.
+    if (engine::GameObject* stinger = EffectPool::Spawn(scoreStingerTemplate.get(), pos)) {
+        if (ScoreStinger* text = stinger->GetComponent<ScoreStinger>()) text->SetValue(value);
     }
     SetScore(engine::SaturatingAdd(_score, value));
 }

@@ -7,6 +7,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/particles/ParticleManager.h"
 #include "platform/particles/ParticleSystem.h"
 #include "runner/InGameCharacter.h"
 
@@ -29,10 +30,11 @@ void MusicNoteAttractor::OnDestroy() {
 }
 
 void MusicNoteAttractor::CollectSystems() {
-    _found.clear();
-    engine::GameObject::FindObjectsOfType(_found);
-    for (engine::ParticleSystem* system : _found) {
-        if (system->gameObject().tag() != kSystemTag) continue;
+    // The particle manager already lists every enabled system: no walk over the scene.
+    const engine::ParticleManager* particles = engine::ParticleManager::Instance();
+    if (particles == nullptr) return;
+    for (engine::ParticleSystem* system : particles->systems()) {
+        if (system == nullptr || !system->gameObject().CompareTag(kSystemTag)) continue;
         const bool held = std::any_of(systems.begin(), systems.end(), [system](const auto& s) { return s.Get() == system; });
         if (!held) systems.emplace_back(system);
     }

@@ -46,7 +46,6 @@ private:
     void Attract(engine::ParticleSystem& system, const engine::Vector3& target);
 
     std::vector<engine::Ref<engine::ParticleSystem>> systems;
-    std::vector<engine::ParticleSystem*> _found;
     std::array<engine::Particle, kBufferSize> _buffer{};
     bool _listening = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/object/TypeRegistry.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/TextLabel.h"
+#include "util/Destroyable.h"
 
 namespace {
 constexpr float kRiseSeconds = 0.45f;
@@ -14,6 +15,15 @@ constexpr float kPopSeconds = 0.4f;
 constexpr float kHoldSeconds = 0.15f;
 constexpr float kShrinkSeconds = 0.25f;
 constexpr float kLeanDegrees = 15.0f;
+// A pooled stinger (one with a Destroyable that knows its template) rests; any other is destroyed.
+void RemoveStinger(engine::GameObject& stinger) {
+    if (Destroyable* pooled = stinger.GetComponent<Destroyable>()) {
+        pooled->DestroyObject();
+        return;
+    }
+    engine::Object::Destroy(&stinger);
+}
+
 }  // namespace
 
 void ScoreStinger::Awake() { _proxy = gameObject().GetComponent<Vellicor::TextProxy>(); }
@@ -38,7 +48,7 @@ void ScoreStinger::OnEnable() {
         }
     }
     engine::GameObject* self = &gameObject();
-    s.InsertCallback(kLifetime, [self] { engine::Object::Destroy(self); }).SetTarget(self);
+    s.InsertCallback(kLifetime, [self] { RemoveStinger(*self); }).SetTarget(self);
 }
 
 void ScoreStinger::SetValue(int32_t value) {

@@ -1,6 +1,7 @@
 #pragma once
 // ScoreStinger: the floating "+N" text shown where points were earned; pops in, rises, shrinks,
-// fades and destroys itself within kLifetime seconds of game time. Never pooled.
+// fades and goes within kLifetime seconds of game time: to the effect pool when it came from there
+// (a Destroyable marks it), else destroyed.
 
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"

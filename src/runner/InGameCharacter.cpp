@@ -9,6 +9,7 @@
 #include "game_flow/GameConstants.h"
 #include "game_flow/GameManager.h"
 #include "pickups/Collectable.h"
+#include "pickups/CollectableMagnet.h"
 #include "pickups/ScoreTrigger.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
@@ -66,8 +67,15 @@ bool IsMidAirForLaneSound(CharacterMotion motion) {
            motion == CharacterMotion::flying || motion == CharacterMotion::flyingfall;
 }
 
+// The bursts a run plays most rest ready in the effect pool before it starts.
+void PrewarmEffects(const Character& character) {
+    EffectPool::Prewarm(character.DodgeEffect().get(), 5);
+    EffectPool::Prewarm(character.LandEffect().get(), 2);
+    EffectPool::Prewarm(character.SlamEffect().get(), 1);
+}
+
 void EnableMagnets(engine::Transform& t) {
-    if (engine::Component* magnet = t.gameObject().GetComponent("CollectableMagnet")) magnet->SetEnabled(true);
+    if (CollectableMagnet* magnet = t.gameObject().GetComponent<CollectableMagnet>()) magnet->SetEnabled(true);
     for (int i = 0; i < t.childCount(); ++i) EnableMagnets(*t.GetChild(i));
 }
 
@@ -129,6 +137,7 @@ void InGameCharacter::SetCharacterModel(engine::GameObject& model) {
             if (character.get() == selected) _selectedCharacter = character;
         }
     }
+    if (const Character* character = _selectedCharacter.get()) PrewarmEffects(*character);
     _animator = model.GetComponentInChildren<engine::Animator>(true);
     EnableMagnets(model.transform());
 }

@@ -9,8 +9,15 @@
 
 namespace {
 
-constexpr std::size_t kExpectedResting = 16;
+constexpr std::size_t kExpectedResting = 32;
 const engine::Quaternion kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
+
+// Marks a fresh copy as one of `effect`'s, so that it rests here when it has played out.
+void MarkAsCopyOf(engine::GameObject& copy, const engine::Prefab* effect) {
+    Destroyable* destroyable = copy.GetComponent<Destroyable>();
+    if (destroyable == nullptr) destroyable = copy.AddComponent<Destroyable>();
+    destroyable->ReturnTo(effect);
+}
 
 }  // namespace
 
@@ -37,20 +44,43 @@ engine::GameObject* EffectPool::Spawn(const engine::Prefab* effect, const engine
             ++i;
             continue;
         }
+        const bool played = store[i].played;
         store[i] = store.back();
         store.pop_back();
         engine::World& world = engine::World::Current();
         world.MoveToScene(*object, world.activeScene());
         object->transform().SetPositionAndRotation(position, kNoRotation);
         object->SetActive(true);
-        // As a fresh clone would: a new seed for the burst, drawn from the game's generator.
-        if (auto* particles = object->GetComponent<engine::ParticleSystem>()) particles->Reseed();
+        // As a fresh clone would: a new seed for the burst, drawn from the game's generator (a
+        // prewarmed copy drew its own as it woke just now).
+        if (auto* particles = object->GetComponent<engine::ParticleSystem>(); particles && played) particles->Reseed();
         return object;
     }
     engine::GameObject* clone = engine::Instantiate(*effect, position, kNoRotation);
     if (clone == nullptr) return nullptr;
-    if (auto* destroyable = clone->GetComponent<Destroyable>()) destroyable->ReturnTo(effect);
+    MarkAsCopyOf(*clone, effect);
     return clone;
+}
+
+void EffectPool::Prewarm(const engine::Prefab* effect, int count) {
+    if (effect == nullptr) return;
+    std::vector<Resting>& store = Store();
+    int resting = 0;
+    for (const Resting& r : store) resting += r.effect == effect && r.object.Get() != nullptr ? 1 : 0;
+    if (resting >= count) return;
+    // Built under an inactive holder, the copies never wake: they first play when spawned.
+    engine::GameObject* holder = engine::GameObject::Create("EffectPoolPrewarm");
+    holder->SetActive(false);
+    for (; resting < count; ++resting) {
+        engine::GameObject* copy = engine::Instantiate(*effect, &holder->transform());
+        if (copy == nullptr) break;
+        MarkAsCopyOf(*copy, effect);
+        copy->SetActive(false);
+        copy->transform().SetParent(nullptr, false);
+        engine::GameObject::DontDestroyOnLoad(copy);
+        store.push_back({effect, engine::Ref<engine::GameObject>(copy), false});
+    }
+    engine::Object::DestroyImmediate(holder);
 }
 
 void EffectPool::Rest(Destroyable& effect) {

@@ -3,6 +3,7 @@
 #include "game_flow/Events.h"
 #include "game_flow/GameConstants.h"
 #include "platform/core/Log.h"
+#include "platform/particles/ParticleManager.h"
 #include "platform/particles/ParticleSystem.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ class MusicNoteTest : public PickupsFixture {
 protected:
     void SetUp() override {
         PickupsFixture::SetUp();
+        // The attractor finds the note systems through the manager's list, as in the game.
+        engine.AddSystem<engine::ParticleManager>(engine::SystemOrder::Particles);
         engine::Tags::Define(std::string(MusicNoteAttractor::kSystemTag));
         runner->transform().SetPosition({0.0f, 0.0f, 0.0f});
     }

@@ -46,6 +46,28 @@ TEST_F(ScoreTest, EachScoreShowsItsOwnGroupedStingerThatRemovesItself) {
     EXPECT_TRUE(Stingers().empty());
 }
 
+// A played-out stinger rests for the next score and plays again from its start.
+TEST_F(ScoreTest, APlayedOutStingerShowsTheNextScore) {
+    game->IncrementScoreWithStinger(40, {0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(Stingers().size(), 1u);
+    const engine::ObjectHandle first = Stingers()[0]->gameObject().Handle();
+    Step(45);  // 0.9 s: played out
+    ASSERT_TRUE(Stingers().empty());
+
+    game->IncrementScoreWithStinger(5000, {3.0f, 0.0f, 7.0f});
+    ASSERT_EQ(Stingers().size(), 1u);
+    ScoreStinger* again = Stingers()[0];
+    EXPECT_EQ(again->gameObject().Handle(), first) << "the rested stinger is used again";
+    EXPECT_EQ(again->GetComponent<Vellicor::TextProxy>()->text(), "+5,000");
+    EXPECT_EQ(again->transform().position(), engine::Vector3(3.0f, 0.0f, 7.0f));
+    EXPECT_EQ(again->GetComponent<engine::TextLabel>()->alpha(), 1.0f);
+    Step(20);
+    EXPECT_NEAR(again->transform().position().y, 1.0f, 0.05f) << "it rises again from the new point";
+    Step(25);
+    EXPECT_TRUE(Stingers().empty());
+    EXPECT_EQ(game->Score(), 5040);
+}
+
 TEST_F(ScoreTest, StingerWithoutAValueKeepsTheTemplateText) {
     engine::GameObject* clone = engine::Instantiate(game->scoreStingerTemplate);
     EXPECT_EQ(clone->GetComponent<Vellicor::TextProxy>()->text(), "template");

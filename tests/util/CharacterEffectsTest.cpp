@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/Animation.h"
+#include "platform/core/Random.h"
 #include "platform/object/Engine.h"
 #include "platform/object/GameObject.h"
 #include "platform/particles/ParticleManager.h"
@@ -12,6 +13,8 @@
 #include "platform/scene/SceneTypes.h"
 #include "util/EffectPool.h"
 #include "util/Util.h"
+
+#include <vector>
 
 namespace {
 
@@ -72,6 +75,43 @@ TEST(CharacterEffectsTest, PooledEffectsRestAndPlayAgain) {
     engine.StepFrames(120, 1.0f / 60);
     EXPECT_EQ(EffectPool::RestingCount(), 2) << "both rest";
     EXPECT_EQ(EffectPool::Spawn(nullptr, {}), nullptr);
+}
+
+// Prewarmed copies rest asleep (no burst, no seed drawn) and, spawned, play and draw from the
+// game's generator exactly as a fresh clone does, so seeded runs keep their course.
+TEST(CharacterEffectsTest, PrewarmedCopiesRestAsleepAndPlayLikeFreshClones) {
+    EffectsEngine rig;
+    engine::Engine& engine = rig.engine;
+    const auto dodge = engine::Prefab::Load("DodgeEffect");
+    ASSERT_NE(dodge, nullptr);
+    engine::Random::InitState(7);
+    const engine::RandomStream::State before = engine::Random::GetState();
+    EffectPool::Prewarm(dodge.get(), 2);
+    EffectPool::Prewarm(dodge.get(), 2);
+    EXPECT_EQ(EffectPool::RestingCount(), 2) << "the second call finds two resting already";
+    engine.StepFrames(6, 1.0f / 60);
+    std::vector<engine::ParticleSystem*> playing;
+    engine::GameObject::FindObjectsOfType(playing);
+    EXPECT_TRUE(playing.empty()) << "a prewarmed copy plays nothing until spawned";
+    EXPECT_EQ(engine::Random::GetState(), before) << "nor does it draw a seed";
+
+    engine::GameObject* warm = EffectPool::Spawn(dodge.get(), {2.0f, 0.0f, 3.0f});
+    ASSERT_NE(warm, nullptr);
+    const engine::RandomStream::State afterWarm = engine::Random::GetState();
+    EXPECT_EQ(EffectPool::RestingCount(), 1);
+    EXPECT_EQ(warm->transform().position(), engine::Vector3(2.0f, 0.0f, 3.0f));
+    engine.StepFrames(6, 1.0f / 60);
+    EXPECT_GT(warm->GetComponent<engine::ParticleSystem>()->particleCount(), 0) << "the burst plays";
+
+    engine::Random::SetState(before);
+    EffectPool::Spawn(dodge.get(), {0.0f, 0.0f, 0.0f});  // the other warm copy
+    EffectPool::Spawn(dodge.get(), {0.0f, 0.0f, 0.0f});  // none left: a fresh clone
+    engine::Random::SetState(before);
+    engine::GameObject* fresh = engine::Instantiate(*dodge);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(engine::Random::GetState(), afterWarm) << "a fresh clone draws what a warm copy draws";
+    engine.StepFrames(120, 1.0f / 60);
+    EXPECT_EQ(EffectPool::RestingCount(), 3) << "warm and fresh copies rest alike";
 }
 
 }  // namespace

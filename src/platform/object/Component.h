@@ -2,6 +2,7 @@
 // Component: a behaviour or datum attached to a GameObject, called by the engine through the
 // lifecycle hooks below in the frame order of the engine loop.
 
+#include "platform/object/ComponentType.h"
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
 #include "platform/object/Routine.h"
@@ -37,6 +38,8 @@ public:
     bool isActiveAndEnabled() const;
 
     virtual std::string_view TypeName() const { return "Component"; }
+    // The concrete class's id (ComponentType), or ComponentType::kUnknown.
+    std::uint16_t typeId() const { return typeId_; }
     // Data-only components (transforms, renderers, volumes) are kept out of the update lists.
     virtual bool ReceivesUpdates() const { return true; }
 
@@ -72,8 +75,10 @@ private:
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;
+    friend class ComponentType;
 
     GameObject* gameObject_ = nullptr;
+    std::uint16_t typeId_ = ComponentType::kUnknown;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -82,6 +87,38 @@ private:
     int liveIndex_ = -1;
     int routineCount_ = 0;
 };
+
+template <class T, class... Args>
+std::unique_ptr<T> ComponentType::Make(Args&&... args) {
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    made->typeId_ = Of<T>();
+    return made;
+}
+
+// `component` as a T, or null: answered from the per-class table once the concrete class has been
+// seen, with one dynamic_cast per (T, concrete class) pair before that.
+template <class T>
+T* ComponentCast(Component* component) {
+    if (component == nullptr) return nullptr;
+    const std::uint16_t id = component->typeId();
+    if (id == ComponentType::kUnknown) return dynamic_cast<T*>(component);
+    std::int8_t& answer = detail::componentIsA<std::remove_cv_t<T>>[id];
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (answer == 0) answer = dynamic_cast<T*>(component) != nullptr ? 1 : -1;
+        return answer > 0 ? static_cast<T*>(component) : nullptr;
+    } else {
+        // A cross-cast to an interface needs dynamic_cast to adjust the pointer; the table still
+        // spares it for the classes that are not one.
+        if (answer < 0) return nullptr;
+        T* cast = dynamic_cast<T*>(component);
+        answer = cast != nullptr ? 1 : -1;
+        return cast;
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* component) {
+    return ComponentCast<const T>(const_cast<Component*>(component));
+}
 
 }  // namespace engine
 

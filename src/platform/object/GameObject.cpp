@@ -9,7 +9,7 @@ namespace engine {
 
 GameObject::GameObject(std::string_view name) : name_(name) {
     components_.reserve(4);
-    auto transform = std::make_unique<Transform>();
+    auto transform = ComponentType::Make<Transform>();
     transform_ = transform.get();
     transform_->gameObject_ = this;
     components_.push_back(std::move(transform));
@@ -72,6 +72,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
     Component* raw = component.get();
     raw->gameObject_ = this;
+    if (raw->typeId_ == ComponentType::kUnknown) raw->typeId_ = ComponentType::IdOf(typeid(*raw));
     components_.push_back(std::move(component));
     World::Current().OnComponentAdded(*raw);
     return raw;

@@ -24,7 +24,7 @@ public:
         TypeInfo& info = Emplace(name, typeid(T));
         if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
                       !std::is_abstract_v<T>) {
-            info.createComponent_ = [] { return std::unique_ptr<Component>(new T()); };
+            info.createComponent_ = [] { return std::unique_ptr<Component>(ComponentType::Make<T>()); };
         }
         return TypeBuilder<T>(info);
     }

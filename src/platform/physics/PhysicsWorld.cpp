@@ -98,7 +98,7 @@ void PhysicsWorld::AdoptExisting() {
     GameObject::VisitWorld(
         [this](GameObject& go) {
             for (const auto& c : go.components()) {
-                if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->isActiveAndEnabled()) AddBody(*body);
+                if (auto* body = ComponentCast<Rigidbody>(c.get()); body && body->isActiveAndEnabled()) AddBody(*body);
             }
             return true;
         },
@@ -106,7 +106,7 @@ void PhysicsWorld::AdoptExisting() {
     GameObject::VisitWorld(
         [this](GameObject& go) {
             for (const auto& c : go.components()) {
-                if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isActiveAndEnabled()) Register(*col);
+                if (auto* col = ComponentCast<Collider>(c.get()); col && col->isActiveAndEnabled()) Register(*col);
             }
             return true;
         },
@@ -141,7 +141,7 @@ bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
 Rigidbody* PhysicsWorld::FindBody(const Collider& collider) const {
     for (const GameObject* go = &collider.gameObject(); go != nullptr; go = go->ParentObject()) {
         for (const auto& c : go->components()) {
-            if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->registered_) return body;
+            if (auto* body = ComponentCast<Rigidbody>(c.get()); body && body->registered_) return body;
         }
     }
     return nullptr;

@@ -56,7 +56,7 @@ void Collect(const GameObject& go, bool isRoot, std::vector<Graphic*>& out) {
     if (!go.activeInHierarchy()) return;
     if (const Canvas* nested = go.GetComponent<Canvas>(); nested && !isRoot && !nested->enabled()) return;
     for (const auto& component : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(component.get());
+        auto* g = ComponentCast<Graphic>(component.get());
         if (g && g->enabled()) out.push_back(g);
     }
     for (int i = 0; i < go.ChildCount(); ++i) Collect(*go.ChildAt(i), false, out);

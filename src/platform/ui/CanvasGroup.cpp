@@ -17,7 +17,7 @@ template <class Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
     for (const GameObject* go = &object; go != nullptr; go = go->ParentObject()) {
         for (const auto& component : go->components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            const auto* group = ComponentCast<CanvasGroup>(component.get());
             if (!group || !group->isActiveAndEnabled()) continue;
             if (!fn(*group) || group->ignoreParentGroups()) return;
         }

@@ -201,7 +201,7 @@ Button* UISystem::ButtonAt(const Vector2& screenPoint) const {
     if (!hit) return nullptr;
     for (const GameObject* go = &hit->gameObject(); go != nullptr; go = go->ParentObject()) {
         for (const auto& component : go->components()) {
-            auto* b = dynamic_cast<Button*>(component.get());
+            auto* b = ComponentCast<Button>(component.get());
             if (b && b->isActiveAndEnabled()) return b;
         }
         if (const Canvas* c = go->GetComponent<Canvas>(); c && c->isRootCanvas()) break;
