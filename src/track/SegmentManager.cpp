@@ -17,9 +17,11 @@
 #include "platform/scene/Prefab.h"
 #include "platform/tween/Tweens.h"
 #include "profile/PlayerManager.h"
+#include "track/InstancePool.h"
 #include "track/SegmentPool.h"
 
 #include <algorithm>
+#include <array>
 
 engine::Ref<SegmentManager> SegmentManager::_instance;
 
@@ -54,6 +56,15 @@ void AddUnique(std::vector<std::shared_ptr<engine::Prefab>>& to, const Zone::Tem
     for (const auto& t : list) {
         if (t && std::find(to.begin(), to.end(), t) == to.end()) to.push_back(t);
     }
+}
+
+int FreeScenery(const InstancePool& pool, const std::string& name) {
+    int count = 0;
+    for (const auto& ref : pool.SceneryPool()) {
+        const engine::GameObject* piece = ref.Get();
+        count += piece && !piece->activeSelf() && piece->name() == name ? 1 : 0;
+    }
+    return count;
 }
 
 bool HasTemplate(const Zone::Templates& list) {
@@ -179,7 +190,30 @@ void SegmentManager::BuildAhead() {
         return;
     }
     if (_builtAhead || IsRunning()) return;
-    if (SegmentPool* pool = SegmentPool::Instance(); !pool || !pool->BuildAhead(_worldTemplates, kCopiesAhead)) _builtAhead = true;
+    // Scenery first: a piece the pool lacks costs a lay the most.
+    if (WarmScenery()) return;
+    if (SegmentPool* pool = SegmentPool::Instance(); !pool || !pool->BuildAhead(_worldTemplates, kCopiesAhead)) {
+        _builtAhead = true;
+    }
+}
+
+bool SegmentManager::WarmScenery() {
+    InstancePool* pool = InstancePool::Instance();
+    if (!pool || !_world) return false;
+    constexpr int kNeeded = kLiveSegments + 1;
+    for (const auto& zone : _world->zones) {
+        if (!zone) continue;
+        for (const auto& piece : Segment::ZoneScenery(*zone)) {
+            if (!piece || FreeScenery(*pool, piece->name()) >= kNeeded) continue;
+            // Taken all at once, the pool clones what it lacks, and keeps it once given back.
+            std::array<engine::GameObject*, kNeeded> taken{};
+            for (auto& t : taken) t = pool->GetScenery(piece->name(), {0.0f, 0.0f, 0.0f}, &pool->transform());
+            for (engine::GameObject* t : taken) pool->ReturnScenery(t);
+            // A name the pool cannot make is left for the segments to report.
+            return taken.front() != nullptr;
+        }
+    }
+    return false;
 }
 
 void SegmentManager::Drop(Segment& segment) {

@@ -94,8 +94,11 @@ private:
     void CycleSegments();
     // Every segment template the current world may lay, each once.
     void CollectTemplates();
-    // Out of a run: one copy of a template of the world into the segment pool, per frame.
+    // Out of a run, one piece per frame: the scenery the world's zones dress with into the instance
+    // pool, then copies of the world's templates into the segment pool.
     void BuildAhead();
+    // One scenery piece the pool lacks for the live segments; false when it lacks none.
+    bool WarmScenery();
     // A kept copy of `chosen` when the pool has one; a fresh clone otherwise.
     engine::GameObject* Lay(const engine::Prefab& chosen, const engine::Vector3& spawnPosition);
     // Into the segment pool; destroyed when there is none.
