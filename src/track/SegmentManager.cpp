@@ -199,21 +199,37 @@ void SegmentManager::BuildAhead() {
 
 bool SegmentManager::WarmScenery() {
     InstancePool* pool = InstancePool::Instance();
-    if (!pool || !_world) return false;
+    SegmentPool* shelf = SegmentPool::Instance();
+    if (!pool || !shelf || !_world) return false;
     constexpr int kNeeded = kLiveSegments + 1;
     for (const auto& zone : _world->zones) {
         if (!zone) continue;
         for (const auto& piece : Segment::ZoneScenery(*zone)) {
-            if (!piece || FreeScenery(*pool, piece->name()) >= kNeeded) continue;
-            // Taken all at once, the pool clones what it lacks, and keeps it once given back.
+            if (!piece) continue;
+            const int lacking = kNeeded - FreeScenery(*pool, piece->name()) - WornScenery(piece->name());
+            if (lacking <= 0) continue;
+            // Taken all at once, the pool clones what it lacks, and keeps it once given back. Made
+            // on the inactive shelf, a piece first wakes when a segment wears it, as a fresh one would.
             std::array<engine::GameObject*, kNeeded> taken{};
-            for (auto& t : taken) t = pool->GetScenery(piece->name(), {0.0f, 0.0f, 0.0f}, &pool->transform());
+            for (int i = 0; i < kNeeded - WornScenery(piece->name()); ++i) {
+                taken[static_cast<size_t>(i)] = pool->GetScenery(piece->name(), {0.0f, 0.0f, 0.0f}, &shelf->Shelf());
+            }
             for (engine::GameObject* t : taken) pool->ReturnScenery(t);
             // A name the pool cannot make is left for the segments to report.
             return taken.front() != nullptr;
         }
     }
     return false;
+}
+
+int SegmentManager::WornScenery(const std::string& name) const {
+    int count = 0;
+    for (const auto& ref : _currentSegments) {
+        const Segment* segment = ref.Get();
+        const engine::GameObject* piece = segment ? segment->Scenery() : nullptr;
+        count += piece && piece->name() == name ? 1 : 0;
+    }
+    return count;
 }
 
 void SegmentManager::Drop(Segment& segment) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -99,6 +100,8 @@ private:
     void BuildAhead();
     // One scenery piece the pool lacks for the live segments; false when it lacks none.
     bool WarmScenery();
+    // Scenery pieces of that name on the live segments.
+    int WornScenery(const std::string& name) const;
     // A kept copy of `chosen` when the pool has one; a fresh clone otherwise.
     engine::GameObject* Lay(const engine::Prefab& chosen, const engine::Vector3& spawnPosition);
     // Into the segment pool; destroyed when there is none.

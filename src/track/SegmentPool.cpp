@@ -35,7 +35,7 @@ void SegmentPool::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();
 }
 
-engine::Transform& SegmentPool::Holder() {
+engine::Transform& SegmentPool::Shelf() {
     if (engine::GameObject* holder = _holder.Get()) return holder->transform();
     // NOTE: inactive, so nothing built or kept under it wakes.
     engine::GameObject* holder = engine::GameObject::Create("Free", &transform());
@@ -63,7 +63,7 @@ engine::GameObject* SegmentPool::Take(const engine::Prefab& prefab, engine::Tran
 void SegmentPool::Give(engine::GameObject& segment) {
     segment.SetActive(false);
     KillTweens(segment);
-    segment.transform().SetParent(&Holder(), false);
+    segment.transform().SetParent(&Shelf(), false);
     if (!engine::InstanceReset::Restore(segment)) {
         // A piece of it went elsewhere (a pickup laid in the template went to its pool).
         engine::Object::Destroy(&segment);
@@ -76,7 +76,7 @@ bool SegmentPool::BuildAhead(const std::vector<std::shared_ptr<engine::Prefab>>&
     for (const auto& prefab : wanted) {
         if (!prefab || FreeCount(*prefab) >= copies) continue;
         engine::InstantiateOptions options;
-        options.parent = &Holder();
+        options.parent = &Shelf();
         options.position = engine::Vector3{0.0f, 0.0f, 0.0f};
         options.worldSpace = false;
         if (engine::GameObject* copy = engine::InstantiateChecked(*prefab, options).root) _free.emplace_back(copy);

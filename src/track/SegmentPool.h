@@ -37,11 +37,13 @@ public:
     bool BuildAhead(const std::vector<std::shared_ptr<engine::Prefab>>& wanted, int copies);
     int FreeCount(const engine::Prefab& prefab) const;
 
+    // The inactive holder of the free segments: what is built under it does not wake.
+    engine::Transform& Shelf();
+
     bool ReceivesUpdates() const override { return false; }
     void OnDestroy() override;
 
 private:
-    engine::Transform& Holder();
 
     std::vector<engine::Ref<engine::GameObject>> _free;
     engine::Ref<engine::GameObject> _holder;

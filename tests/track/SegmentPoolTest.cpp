@@ -144,4 +144,35 @@ TEST_F(SegmentPoolTest, TheTrackBuildsAheadOutOfARunAndLaysKeptSegmentsWithoutHe
     EXPECT_EQ(track->CurrentSegments().size(), 3u);
 }
 
+TEST_F(SegmentPoolTest, OutOfARunTheScenerySegmentsDressWithIsReadyForEveryLiveSegment) {
+    AddPrefab("Skyline", {{"name", "Skyline"}});
+    AddPrefab("Dressed", {{"name", "Dressed"},
+                          {"components", {{{"type", "Segment"}, {"sceneryRoot", "Anchor"}}}},
+                          {"children", {{{"name", "Anchor"}}}}});
+    auto* poolObject = engine::GameObject::Create("InstancePool");
+    poolObject->SetActive(false);
+    auto* pool = poolObject->AddComponent<InstancePool>();
+    pool->sceneryTemplates = {engine::Resources::Load<engine::Prefab>("Skyline")};
+    poolObject->SetActive(true);
+    auto zone = MakeZone("Dressed", {{"segmentCount", 0},
+                                     {"startSpeed", 40},
+                                     {"primarySegmentTemplates", {"Dressed"}},
+                                     {"sceneryTemplates", {"Skyline"}}});
+    SegmentManager* track = MakeManager({World({zone})});
+    Frames(12);
+    const auto wornAndFree = [&] {
+        int worn = 0;
+        for (const auto& ref : track->CurrentSegments()) worn += ref.Get()->Scenery() ? 1 : 0;
+        return std::make_pair(worn, static_cast<int>(pool->SceneryPool().size()));
+    };
+    // Three live segments wear three pieces; one spare covers a lay while the oldest still wears its own.
+    EXPECT_EQ(wornAndFree(), std::make_pair(3, 1));
+
+    game->currentGameStatus = GameStatus::running;
+    const Segment* first = track->CurrentSegments().front().Get();
+    ASSERT_TRUE(RunUntil([&] { return track->CurrentSegments().front().Get() != first; }, 400));
+    Frames(100);
+    EXPECT_EQ(wornAndFree(), std::make_pair(3, 1)) << "the lays were dressed without a new piece";
+}
+
 }  // namespace
