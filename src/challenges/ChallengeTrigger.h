@@ -39,6 +39,8 @@ public:
     static std::optional<ChallengeAttribute> AttributeFor(TriggerType type);
 
     bool ReceivesUpdates() const override { return false; }
+    // Armed at creation, and again when a kept track piece is laid once more.
+    void Awake() override { _isEnabled = true; }
 
     static void RegisterType();
 

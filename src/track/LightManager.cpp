@@ -7,6 +7,8 @@
 #include "runner/InGameCharacter.h"
 
 void LightManager::Start() {
+    // A kept segment laid again starts with no switch under way (its tweens were killed).
+    working = false;
     if (const InGameCharacter* runner = InGameCharacter::Instance()) player = &runner->transform();
     light = GetComponent<engine::Light>();
     if (light.Get() == nullptr) {

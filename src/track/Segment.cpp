@@ -32,12 +32,14 @@ void Segment::Awake() {
 
 void Segment::Start() { Dress(); }
 
+const Zone::Templates& Segment::ZoneScenery(const Zone& zone) {
+    return CurrentChallengeRank() >= kPartyRank ? zone.SecondarySceneryTemplates() : zone.SceneryTemplates();
+}
+
 void Segment::Dress() {
     engine::Transform* root = _sceneryRoot.Get();
     if (!root || !_zone) return;
-    const Zone::Templates& list = !_sceneryTemplatesOverride.empty() ? _sceneryTemplatesOverride
-                                  : CurrentChallengeRank() >= kPartyRank ? _zone->SecondarySceneryTemplates()
-                                                                         : _zone->SceneryTemplates();
+    const Zone::Templates& list = !_sceneryTemplatesOverride.empty() ? _sceneryTemplatesOverride : ZoneScenery(*_zone);
     if (list.empty()) {
         engine::Log::Warning("Segment '{}' has a sceneryRoot but zone '{}' offers no scenery for this rank; add "
                              "sceneryTemplates to the zone or sceneryTemplatesOverride to the segment",

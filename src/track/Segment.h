@@ -36,6 +36,9 @@ public:
     // The scenery piece taken from the pool, if any.
     engine::GameObject* Scenery() const { return _scenery.Get(); }
 
+    // The scenery a segment of `zone` dresses with at the current challenge rank (an override aside).
+    static const Zone::Templates& ZoneScenery(const Zone& zone);
+
     // Wholly behind the runner (world z below -Length).
     bool IsOutOfCamera() const;
     // Pooled objects go back to their pools; `nextSegment` is where items still on their way to

@@ -17,6 +17,11 @@
 #include "platform/scene/Prefab.h"
 #include "platform/tween/Tweens.h"
 #include "profile/PlayerManager.h"
+#include "track/InstancePool.h"
+#include "track/SegmentPool.h"
+
+#include <algorithm>
+#include <array>
 
 engine::Ref<SegmentManager> SegmentManager::_instance;
 
@@ -45,6 +50,21 @@ std::shared_ptr<engine::Prefab> RandomTemplate(const Zone::Templates& list) {
         if (t && pick-- == 0) return t;
     }
     return nullptr;
+}
+
+void AddUnique(std::vector<std::shared_ptr<engine::Prefab>>& to, const Zone::Templates& list) {
+    for (const auto& t : list) {
+        if (t && std::find(to.begin(), to.end(), t) == to.end()) to.push_back(t);
+    }
+}
+
+int FreeScenery(const InstancePool& pool, const std::string& name) {
+    int count = 0;
+    for (const auto& ref : pool.SceneryPool()) {
+        const engine::GameObject* piece = ref.Get();
+        count += piece && !piece->activeSelf() && piece->name() == name ? 1 : 0;
+    }
+    return count;
 }
 
 bool HasTemplate(const Zone::Templates& list) {
@@ -88,6 +108,7 @@ void SegmentManager::Start() {
                            name());
         segmentParent = &engine::GameObject::Create("SegmentParent", &transform())->transform();
     }
+    SegmentPool::Acquire();
     ResetWorld();
     EventManager::StartListening(Events::StartFlying, EventHandler::Bind(this, &SegmentManager::OnStartFlying));
     EventManager::StartListening(Events::EndFlying, EventHandler::Bind(this, &SegmentManager::OnEndFlying));
@@ -111,6 +132,20 @@ void SegmentManager::ResetWorld() {
     }
     for (size_t i = 0; i < _worldZones.size(); ++i) {
         if (engine::GameObject* skyline = _worldZones[i].skyline.Get()) skyline->SetActive(i == current);
+    }
+    CollectTemplates();
+}
+
+void SegmentManager::CollectTemplates() {
+    _worldTemplates.clear();
+    if (!_world) return;
+    for (const auto& zone : _world->zones) {
+        if (!zone) continue;
+        AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
+        AddUnique(_worldTemplates, zone->SecondarySegmentTemplates());
+    }
+    for (const Zone* zone : {_world->tutorialZone.get(), _world->boostTransitionZone.get()}) {
+        if (zone) AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
     }
 }
 
@@ -141,10 +176,68 @@ void SegmentManager::FixedUpdate() {
 
 void SegmentManager::Update() {
     if (!IsRegistered()) return;
+    BuildAhead();
     engine::GameObject* lines = speedParticles.Get();
     if (!lines) return;
     const bool show = IsRunning() && _currentSpeed > kSpeedParticlesThreshold;
     if (lines->activeSelf() != show) lines->SetActive(show);
+}
+
+void SegmentManager::BuildAhead() {
+    // Out of a run only, and never in the first frames, which the player waits for.
+    if (_framesSinceStart < kQuietFramesAfterStart) {
+        ++_framesSinceStart;
+        return;
+    }
+    if (_builtAhead || IsRunning()) return;
+    // Scenery first: a piece the pool lacks costs a lay the most.
+    if (WarmScenery()) return;
+    if (SegmentPool* pool = SegmentPool::Instance(); !pool || !pool->BuildAhead(_worldTemplates, kCopiesAhead)) {
+        _builtAhead = true;
+    }
+}
+
+bool SegmentManager::WarmScenery() {
+    InstancePool* pool = InstancePool::Instance();
+    SegmentPool* shelf = SegmentPool::Instance();
+    if (!pool || !shelf || !_world) return false;
+    constexpr int kNeeded = kLiveSegments + 1;
+    for (const auto& zone : _world->zones) {
+        if (!zone) continue;
+        for (const auto& piece : Segment::ZoneScenery(*zone)) {
+            if (!piece) continue;
+            const int lacking = kNeeded - FreeScenery(*pool, piece->name()) - WornScenery(piece->name());
+            if (lacking <= 0) continue;
+            // Taken all at once, the pool clones what it lacks, and keeps it once given back. Made
+            // on the inactive shelf, a piece first wakes when a segment wears it, as a fresh one would.
+            std::array<engine::GameObject*, kNeeded> taken{};
+            for (int i = 0; i < kNeeded - WornScenery(piece->name()); ++i) {
+                taken[static_cast<size_t>(i)] = pool->GetScenery(piece->name(), {0.0f, 0.0f, 0.0f}, &shelf->Shelf());
+            }
+            for (engine::GameObject* t : taken) pool->ReturnScenery(t);
+            // A name the pool cannot make is left for the segments to report.
+            return taken.front() != nullptr;
+        }
+    }
+    return false;
+}
+
+int SegmentManager::WornScenery(const std::string& name) const {
+    int count = 0;
+    for (const auto& ref : _currentSegments) {
+        const Segment* segment = ref.Get();
+        const engine::GameObject* piece = segment ? segment->Scenery() : nullptr;
+        count += piece && piece->name() == name ? 1 : 0;
+    }
+    return count;
+}
+
+void SegmentManager::Drop(Segment& segment) {
+    if (SegmentPool* pool = SegmentPool::Instance()) {
+        pool->Give(segment.gameObject());
+    } else {
+        engine::Object::Destroy(&segment.gameObject());
+    }
 }
 
 void SegmentManager::CycleSegments() {
@@ -153,7 +246,7 @@ void SegmentManager::CycleSegments() {
     Segment* next = _currentSegments.empty() ? nullptr : _currentSegments.front().Get();
     if (taken) {
         taken->ReturnPooledObjects(next);
-        engine::Object::Destroy(&taken->gameObject());
+        Drop(*taken);
     }
     if (_currentSegments.empty()) return;
     if (Segment* segment = CreateSegment(_spawnPosition)) AddSegment(*segment);
@@ -182,6 +275,16 @@ std::shared_ptr<engine::Prefab> SegmentManager::ChooseTemplate(const Zone& zone)
     return index < primaries.size() ? primaries[index] : nullptr;
 }
 
+engine::GameObject* SegmentManager::Lay(const engine::Prefab& chosen, const engine::Vector3& spawnPosition) {
+    SegmentPool* pool = SegmentPool::Instance();
+    if (engine::GameObject* kept = pool ? pool->Take(chosen, *segmentParent, spawnPosition) : nullptr) return kept;
+    engine::InstantiateOptions options;
+    options.parent = segmentParent.Get();
+    options.position = spawnPosition;
+    options.worldSpace = false;
+    return engine::InstantiateChecked(chosen, options).root;
+}
+
 Segment* SegmentManager::CreateSegment(const engine::Vector3& spawnPosition) {
     // A zone that yields no template is skipped; bounded, so a world with none cannot hang the game.
     std::shared_ptr<engine::Prefab> chosen;
@@ -208,11 +311,7 @@ Segment* SegmentManager::CreateSegment(const engine::Vector3& spawnPosition) {
         }
     }
 
-    engine::InstantiateOptions options;
-    options.parent = segmentParent.Get();
-    options.position = spawnPosition;
-    options.worldSpace = false;
-    engine::GameObject* object = engine::InstantiateChecked(*chosen, options).root;
+    engine::GameObject* object = Lay(*chosen, spawnPosition);
     if (!object) return nullptr;
     Segment* segment = object->GetComponent<Segment>();
     if (!segment) {
@@ -221,7 +320,8 @@ Segment* SegmentManager::CreateSegment(const engine::Vector3& spawnPosition) {
     }
     segment->SetZone(_currentZone);
     if (_boostSegmentsRemaining > 1) LayCoinTrail(*segment);
-    if (_boostSegmentsRemaining == 1) segment->SetIsBoostLandingSegment(true);
+    // NOTE: set either way: a kept segment may have landed a boost before.
+    segment->SetIsBoostLandingSegment(_boostSegmentsRemaining == 1);
     _spawnPosition.z += segment->Length();
     if (_boostSegmentsRemaining > 0) --_boostSegmentsRemaining;
     return segment;
@@ -322,7 +422,7 @@ void SegmentManager::ClearSegments() {
     for (const auto& ref : _currentSegments) {
         if (Segment* segment = ref.Get()) {
             segment->ReturnPooledObjects(nullptr);
-            engine::Object::Destroy(&segment->gameObject());
+            Drop(*segment);
         }
     }
     _currentSegments.clear();
@@ -330,6 +430,7 @@ void SegmentManager::ClearSegments() {
 
 void SegmentManager::OnWorldChange() {
     ResetWorld();
+    _builtAhead = false;
     ClearSegments();
     _spawnPosition = {0.0f, 0.0f, 0.0f};
     _currentZoneIdx = 0;

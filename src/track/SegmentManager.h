@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,10 @@ public:
     // Above this the speed lines show.
     static constexpr float kSpeedParticlesThreshold = 15.0f;
     static constexpr float kRewindDistance = 11.0f;
+    // Frames after start in which no segment is built ahead of need.
+    static constexpr int kQuietFramesAfterStart = 2;
+    // Free copies of each template built ahead: a random zone may lay the same one twice running.
+    static constexpr int kCopiesAhead = 2;
 
     using CurrentSegmentChangedEvent = engine::Signal<Segment&>;
 
@@ -88,6 +93,19 @@ private:
     void ResetWorld();
     void CreateInitialSegments();
     void CycleSegments();
+    // Every segment template the current world may lay, each once.
+    void CollectTemplates();
+    // Out of a run, one piece per frame: the scenery the world's zones dress with into the instance
+    // pool, then copies of the world's templates into the segment pool.
+    void BuildAhead();
+    // One scenery piece the pool lacks for the live segments; false when it lacks none.
+    bool WarmScenery();
+    // Scenery pieces of that name on the live segments.
+    int WornScenery(const std::string& name) const;
+    // A kept copy of `chosen` when the pool has one; a fresh clone otherwise.
+    engine::GameObject* Lay(const engine::Prefab& chosen, const engine::Vector3& spawnPosition);
+    // Into the segment pool; destroyed when there is none.
+    void Drop(Segment& segment);
     // nullptr when no zone of the world yields a template (logged).
     Segment* CreateSegment(const engine::Vector3& spawnPosition);
     std::shared_ptr<engine::Prefab> ChooseTemplate(const Zone& zone);
@@ -121,6 +139,9 @@ private:
     bool _boostCountWarned = false;
     float _currentSpeed = 0.0f;
     bool _listening = false;
+    std::vector<std::shared_ptr<engine::Prefab>> _worldTemplates;
+    int _framesSinceStart = 0;
+    bool _builtAhead = false;
     engine::Connection _onlySecondariesRequested;
     engine::Connection _poolBeforeSceneSwap;
 

@@ -63,7 +63,9 @@ TEST_F(SegmentManagerTest, StreamsThreeSegmentsDroppingTheOldestAndRampingIntoTh
     EXPECT_EQ(LiveTemplates(*track), (std::vector<std::string>{"SegB", "SegC", "SegC"}));
     EXPECT_FLOAT_EQ(track->CurrentSegments()[2].Get()->transform().localPosition().z, 216.0f);
     Frame();
-    EXPECT_EQ(oldest.Get(), nullptr) << "the dropped segment is destroyed";
+    ASSERT_NE(oldest.Get(), nullptr) << "the dropped segment is kept for its template";
+    EXPECT_FALSE(oldest.Get()->gameObject().activeInHierarchy());
+    EXPECT_FALSE(oldest.Get()->transform().IsChildOf(*track->segmentParent)) << "and off the track";
     EXPECT_FLOAT_EQ(track->CurrentSpeed(), 10.0f) << "same zone, same speed";
 
     ASSERT_TRUE(RunUntil([&] { return TemplateOf(track->PlayerSegment()) == "SegC"; }));
@@ -255,7 +257,10 @@ TEST_F(SegmentManagerTest, WorldChangeRebuildsTheTrackFromTheOtherWorld) {
     EXPECT_FALSE(track->CanSpawnBoost()) << "the count restarts from 0, not 12";
     EXPECT_EQ(track->SegmentCountSinceBoost(), 3);
     Frame();
-    for (const auto& ref : old) EXPECT_EQ(ref.Get(), nullptr) << "the old world's segments are destroyed";
+    for (const auto& ref : old) {
+        ASSERT_NE(ref.Get(), nullptr) << "the old world's segments are kept for their template";
+        EXPECT_FALSE(ref.Get()->gameObject().activeInHierarchy()) << "and off the track";
+    }
     EXPECT_GT(track->CurrentSpeed(), 10.0f);
     EXPECT_LT(track->CurrentSpeed(), 16.0f) << "ramps to the new world's speed";
     Frames(100);

@@ -219,6 +219,12 @@ void World::ForgetComponent(Component& c) {
     c.inStartQueue_ = false;  // its queue entry reads as none once it is gone
 }
 
+void World::RearmLifecycle(Component& c) {
+    if (c.gameObject().activeInHierarchy_) return;
+    c.awoken_ = false;
+    c.started_ = false;
+}
+
 void World::RunStarts() {
     for (int pass = 0; pass < kMaxStartPasses && !startQueue_.empty(); ++pass) {
         std::swap(startQueue_, startBatch_);

@@ -48,6 +48,9 @@ public:
     void QueueDestroy(Object* object, double atGameTime);
     void DestroyNow(Object* object);
     void ForgetComponent(Component& component);
+    // A component of an inactive object that is to be used again from the start: its next
+    // activation runs Awake, OnEnable and Start once more. Ignored while the object is active.
+    void RearmLifecycle(Component& component);
 
     // Loop phases, called by Engine in frame order.
     void RunStarts();

@@ -1,0 +1,95 @@
+#include "track/SegmentPool.h"
+
+#include "platform/core/Log.h"
+#include "platform/object/GameObject.h"
+#include "platform/scene/InstanceReset.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/Prefab.h"
+#include "platform/tween/Tweens.h"
+
+engine::Ref<SegmentPool> SegmentPool::_instance;
+
+namespace {
+// Room for a copy of every template of a world and the segments in play, so giving back never grows.
+constexpr size_t kReserve = 128;
+
+void KillTweens(engine::GameObject& go) {
+    engine::Tweens::Kill(&go);
+    for (int i = 0; i < go.ChildCount(); ++i) KillTweens(*go.ChildAt(i));
+}
+}  // namespace
+
+SegmentPool* SegmentPool::Instance() { return _instance.Get(); }
+
+SegmentPool& SegmentPool::Acquire() {
+    if (SegmentPool* pool = _instance.Get()) return *pool;
+    engine::GameObject* object = engine::GameObject::Create("SegmentPool");
+    engine::GameObject::DontDestroyOnLoad(object);
+    auto* pool = object->AddComponent<SegmentPool>();
+    pool->_free.reserve(kReserve);
+    _instance = pool;
+    return *pool;
+}
+
+void SegmentPool::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+engine::Transform& SegmentPool::Shelf() {
+    if (engine::GameObject* holder = _holder.Get()) return holder->transform();
+    // NOTE: inactive, so nothing built or kept under it wakes.
+    engine::GameObject* holder = engine::GameObject::Create("Free", &transform());
+    holder->SetActive(false);
+    _holder = holder;
+    return holder->transform();
+}
+
+engine::GameObject* SegmentPool::Take(const engine::Prefab& prefab, engine::Transform& parent,
+                                      const engine::Vector3& localPosition) {
+    for (size_t i = 0; i < _free.size(); ++i) {
+        engine::GameObject* segment = _free[i].Get();
+        if (!segment || !engine::InstanceReset::IsInstanceOf(*segment, prefab)) continue;
+        _free.erase(_free.begin() + static_cast<std::ptrdiff_t>(i));
+        // Placed before it wakes, as a fresh clone is.
+        segment->SetActive(false);
+        segment->transform().SetParent(&parent, false);
+        segment->transform().SetLocalPosition(localPosition);
+        segment->SetActive(prefab.root()->active);
+        return segment;
+    }
+    return nullptr;
+}
+
+void SegmentPool::Give(engine::GameObject& segment) {
+    segment.SetActive(false);
+    KillTweens(segment);
+    segment.transform().SetParent(&Shelf(), false);
+    if (!engine::InstanceReset::Restore(segment)) {
+        // A piece of it went elsewhere (a pickup laid in the template went to its pool).
+        engine::Object::Destroy(&segment);
+        return;
+    }
+    _free.emplace_back(&segment);
+}
+
+bool SegmentPool::BuildAhead(const std::vector<std::shared_ptr<engine::Prefab>>& wanted, int copies) {
+    for (const auto& prefab : wanted) {
+        if (!prefab || FreeCount(*prefab) >= copies) continue;
+        engine::InstantiateOptions options;
+        options.parent = &Shelf();
+        options.position = engine::Vector3{0.0f, 0.0f, 0.0f};
+        options.worldSpace = false;
+        if (engine::GameObject* copy = engine::InstantiateChecked(*prefab, options).root) _free.emplace_back(copy);
+        return true;
+    }
+    return false;
+}
+
+int SegmentPool::FreeCount(const engine::Prefab& prefab) const {
+    int count = 0;
+    for (const auto& ref : _free) {
+        const engine::GameObject* segment = ref.Get();
+        count += segment && engine::InstanceReset::IsInstanceOf(*segment, prefab) ? 1 : 0;
+    }
+    return count;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// SegmentPool: keeps dropped segments, per template, to be laid again in place of fresh clones,
+// and builds copies ahead of need a little at a time. Survives scene loads.
+// NOTE: a free segment hangs, inactive and restored to its template's state, under the pool's
+// inactive holder, and is in exactly one free entry.
+
+#include "platform/core/Math.h"
+#include "platform/object/Component.h"
+#include "platform/object/Ref.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Prefab;
+class Transform;
+}  // namespace engine
+
+class SegmentPool : public engine::Component {
+    LANES_COMPONENT(SegmentPool)
+public:
+    // The live pool; nullptr before one is made.
+    static SegmentPool* Instance();
+    // The live pool, made on a persistent object of its own when there is none.
+    static SegmentPool& Acquire();
+
+    // A free copy of `prefab` hung under `parent` at `localPosition` and activated (its Awake and
+    // OnEnable have run, as for a fresh clone); nullptr when none is free.
+    engine::GameObject* Take(const engine::Prefab& prefab, engine::Transform& parent,
+                             const engine::Vector3& localPosition);
+    // Keeps a dropped segment (its pooled objects already handed back): deactivated, its tweens
+    // killed, restored to its template's state. One that cannot be restored is destroyed.
+    void Give(engine::GameObject& segment);
+    // Builds one free copy of the first template of `wanted` that has fewer than `copies` free;
+    // false once all have that many.
+    bool BuildAhead(const std::vector<std::shared_ptr<engine::Prefab>>& wanted, int copies);
+    int FreeCount(const engine::Prefab& prefab) const;
+
+    // The inactive holder of the free segments: what is built under it does not wake.
+    engine::Transform& Shelf();
+
+    bool ReceivesUpdates() const override { return false; }
+    void OnDestroy() override;
+
+private:
+
+    std::vector<engine::Ref<engine::GameObject>> _free;
+    engine::Ref<engine::GameObject> _holder;
+
+    static engine::Ref<SegmentPool> _instance;
+};

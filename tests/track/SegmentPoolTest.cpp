@@ -1,0 +1,178 @@
+#include "TrackFixture.h"
+
+#include "challenges/ChallengeTrigger.h"
+#include "platform/render/Light.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/detail/PrefabBuilder.h"
+#include "support/AllocationCounter.h"
+#include "track/SegmentPool.h"
+#include "util/Util.h"
+
+namespace {
+
+// Counts its lifecycle callbacks, so a test sees what a laid segment went through.
+class LifeProbe : public engine::Component {
+    LANES_COMPONENT(LifeProbe)
+public:
+    int awakes = 0;
+    int enables = 0;
+    int starts = 0;
+    void Awake() override { ++awakes; }
+    void OnEnable() override { ++enables; }
+    void Start() override { ++starts; }
+};
+
+class SegmentPoolTest : public TrackFixture {
+protected:
+    void SetUp() override {
+        TrackFixture::SetUp();
+        RegisterChallengeTypes();
+        RegisterUtilTypes();
+        engine::TypeRegistry::Instance().Register<LifeProbe>();
+        // A piece of track with something of each kind a run changes.
+        AddPrefab("Kit", {{"name", "Kit"},
+                          {"components", {{{"type", "Segment"}, {"length", 72.0f}}, {{"type", "LifeProbe"}}}},
+                          {"children",
+                           {{{"name", "Van"},
+                             {"position", {2.0f, 0.0f, 30.0f}},
+                             {"components", {{{"type", "ChallengeTrigger"}, {"triggerType", "Van"}}}}},
+                            {{"name", "Lamp"}, {"components", {{{"type", "Light"}, {"intensity", 1.5f}}}}},
+                            {{"name", "Hint"}, {"active", false}},
+                            {{"name", "Props"},
+                             {"components", {{{"type", "RandomObjectEnabler"}, {"randomObjects", {"Props/A", "Props/B", "Props/C"}}}}},
+                             {"children", {{{"name", "A"}}, {{"name", "B"}}, {{"name", "C"}}}}}}}});
+        parent = &engine::GameObject::Create("Segments")->transform();
+    }
+
+    engine::GameObject* Child(engine::GameObject& root, std::string_view path) {
+        return engine::detail::PrefabBuilder::FindPath(root, path);
+    }
+    int ActiveProps(engine::GameObject& root) {
+        int n = 0;
+        for (const char* p : {"Props/A", "Props/B", "Props/C"}) n += Child(root, p)->activeSelf() ? 1 : 0;
+        return n;
+    }
+
+    engine::Transform* parent = nullptr;
+};
+
+TEST_F(SegmentPoolTest, AKeptSegmentIsLaidAgainAsItsTemplateBuildsIt) {
+    const auto kit = engine::Resources::Load<engine::Prefab>("Kit");
+    SegmentPool& pool = SegmentPool::Acquire();
+    engine::GameObject* segment = engine::Instantiate(*kit, parent);
+    Frame();
+    ASSERT_EQ(ActiveProps(*segment), 1);
+    // A run goes through it: the van is jumped on, the lamp fades, the hint shows, the props are
+    // switched about, the manager marks it a landing and a figure is hung in it.
+    auto* van = Child(*segment, "Van")->GetComponent<ChallengeTrigger>();
+    van->Fire();
+    ASSERT_FALSE(van->isEnabled());
+    van->SetEnabled(false);
+    Child(*segment, "Van")->transform().SetLocalPosition({-2.0f, 1.0f, 0.0f});
+    Child(*segment, "Lamp")->GetComponent<engine::Light>()->SetIntensity(0.0f);
+    Child(*segment, "Hint")->SetActive(true);
+    for (const char* p : {"Props/A", "Props/B", "Props/C"}) Child(*segment, p)->SetActive(true);
+    segment->GetComponent<Segment>()->SetIsBoostLandingSegment(true);
+    engine::GameObject::Create("Figure", &Child(*segment, "Van")->transform());
+
+    pool.Give(*segment);
+    EXPECT_FALSE(segment->activeSelf());
+    EXPECT_EQ(pool.FreeCount(*kit), 1);
+    Frame();
+    EXPECT_EQ(Child(*segment, "Van/Figure"), nullptr) << "what the run added is gone";
+
+    ASSERT_EQ(pool.Take(*kit, *parent, {0.0f, 0.0f, 144.0f}), segment) << "the kept copy, not a new clone";
+    EXPECT_EQ(pool.FreeCount(*kit), 0);
+    EXPECT_TRUE(segment->activeInHierarchy());
+    EXPECT_FLOAT_EQ(segment->transform().localPosition().z, 144.0f);
+    Frame();
+    const auto* probe = segment->GetComponent<LifeProbe>();
+    EXPECT_EQ(probe->awakes, 2);
+    EXPECT_EQ(probe->enables, 2);
+    EXPECT_EQ(probe->starts, 2) << "a fresh clone's callbacks, once more";
+    EXPECT_TRUE(van->enabled());
+    EXPECT_TRUE(van->isEnabled()) << "the trigger counts again";
+    EXPECT_EQ(Child(*segment, "Van")->transform().localPosition(), (engine::Vector3{2.0f, 0.0f, 30.0f}));
+    EXPECT_FLOAT_EQ(Child(*segment, "Lamp")->GetComponent<engine::Light>()->intensity(), 1.5f);
+    EXPECT_FALSE(Child(*segment, "Hint")->activeSelf());
+    EXPECT_EQ(ActiveProps(*segment), 1) << "the props are chosen again";
+}
+
+TEST_F(SegmentPoolTest, ASegmentMissingAPieceOfItsTemplateIsNotKept) {
+    const auto kit = engine::Resources::Load<engine::Prefab>("Kit");
+    SegmentPool& pool = SegmentPool::Acquire();
+    engine::GameObject* segment = engine::Instantiate(*kit, parent);
+    Frame();
+    // As a hand-placed pickup does when it goes back to its pool.
+    Child(*segment, "Lamp")->transform().SetParent(nullptr);
+    const engine::Ref<engine::GameObject> kept = segment;
+    pool.Give(*segment);
+    Frame();
+    EXPECT_EQ(kept.Get(), nullptr);
+    EXPECT_EQ(pool.Take(*kit, *parent, {}), nullptr);
+}
+
+TEST_F(SegmentPoolTest, TheTrackBuildsAheadOutOfARunAndLaysKeptSegmentsWithoutHeapCalls) {
+    auto zone = MakeZone("Kits", {{"segmentCount", 0}, {"startSpeed", 40}, {"primarySegmentTemplates", {"Kit", "SegA"}}});
+    SegmentManager* track = MakeManager({World({zone})});
+    const auto kit = engine::Resources::Load<engine::Prefab>("Kit");
+    const auto segA = engine::Resources::Load<engine::Prefab>("SegA");
+    Frame();
+    SegmentPool* pool = SegmentPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->FreeCount(*kit) + pool->FreeCount(*segA), 0) << "nothing is built in the first frames";
+    Frames(8);
+    EXPECT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead);
+    EXPECT_EQ(pool->FreeCount(*segA), SegmentManager::kCopiesAhead) << "and no more";
+
+    game->currentGameStatus = GameStatus::running;
+    const engine::Ref<Segment> first = track->CurrentSegments().front().Get();
+    int laid = 0;
+    std::size_t worst = 0;
+    for (int frame = 0; frame < 3000 && laid < 12; ++frame) {
+        const Segment* newest = track->CurrentSegments().back().Get();
+        AllocationCounter counter;
+        Frame();
+        if (track->CurrentSegments().back().Get() == newest) continue;
+        ++laid;
+        // The first lays may need a second copy of a template; later ones reuse what was dropped.
+        if (laid > 4) worst = std::max(worst, counter.Count());
+    }
+    ASSERT_EQ(laid, 12);
+    EXPECT_NE(first.Get(), nullptr) << "a dropped segment is kept";
+    EXPECT_LE(worst, 20u);
+    EXPECT_EQ(track->CurrentSegments().size(), 3u);
+}
+
+TEST_F(SegmentPoolTest, OutOfARunTheScenerySegmentsDressWithIsReadyForEveryLiveSegment) {
+    AddPrefab("Skyline", {{"name", "Skyline"}});
+    AddPrefab("Dressed", {{"name", "Dressed"},
+                          {"components", {{{"type", "Segment"}, {"sceneryRoot", "Anchor"}}}},
+                          {"children", {{{"name", "Anchor"}}}}});
+    auto* poolObject = engine::GameObject::Create("InstancePool");
+    poolObject->SetActive(false);
+    auto* pool = poolObject->AddComponent<InstancePool>();
+    pool->sceneryTemplates = {engine::Resources::Load<engine::Prefab>("Skyline")};
+    poolObject->SetActive(true);
+    auto zone = MakeZone("Dressed", {{"segmentCount", 0},
+                                     {"startSpeed", 40},
+                                     {"primarySegmentTemplates", {"Dressed"}},
+                                     {"sceneryTemplates", {"Skyline"}}});
+    SegmentManager* track = MakeManager({World({zone})});
+    Frames(12);
+    const auto wornAndFree = [&] {
+        int worn = 0;
+        for (const auto& ref : track->CurrentSegments()) worn += ref.Get()->Scenery() ? 1 : 0;
+        return std::make_pair(worn, static_cast<int>(pool->SceneryPool().size()));
+    };
+    // Three live segments wear three pieces; one spare covers a lay while the oldest still wears its own.
+    EXPECT_EQ(wornAndFree(), std::make_pair(3, 1));
+
+    game->currentGameStatus = GameStatus::running;
+    const Segment* first = track->CurrentSegments().front().Get();
+    ASSERT_TRUE(RunUntil([&] { return track->CurrentSegments().front().Get() != first; }, 400));
+    Frames(100);
+    EXPECT_EQ(wornAndFree(), std::make_pair(3, 1)) << "the lays were dressed without a new piece";
+}
+
+}  // namespace
