@@ -157,7 +157,7 @@ def vehicle(name, lane, z, length, top, color, trigger, moving=False, speed_fact
         node("Deck", [0, 0, 0], layer="Platform", components=[box([0, top - 0.5, length / 2], [1.6, 1.0, length])]),
         node("OnTop", [0, 0, 0], components=[box([0, top + 0.6, length / 2], [1.4, 1.0, max(1.0, length - 1)]),
                                             challenge(trigger)]),
-    ] + world_art.vehicle_body(top, length, color, cab)
+    ] + world_art.vehicle_body(top, length, color, cab) + [vehicle_shadow(length)]
     if moving:
         # Another playable character at the wheel, facing the runner; it flinches when the vehicle is hit.
         body.append(node("Driver", [0, round(top * 0.35, 2), 0.9], rotation=[0, 180, 0], scale=[0.55, 0.55, 0.55],
@@ -168,6 +168,13 @@ def vehicle(name, lane, z, length, top, color, trigger, moving=False, speed_fact
         components.append({"type": "VehicleObstacle", "vehicleRoot": f"{anchor}/Body",
                            "characterSpawn": f"{anchor}/Body/Driver", "speedFactor": speed_factor})
     return node(anchor, [lane_x(lane), 0, z], components=components, children=children)
+
+
+def vehicle_shadow(length, start=0.0):
+    """An oval under the body, a little longer and wider than it; it drives along with the body."""
+    return node("Shadow", [0, 0, round(start + length / 2, 2)],
+                components=[{"type": "BlobShadow", "size": 2.1, "length": round(length + 0.8, 2), "opacity": 0.45,
+                             "groundOffset": 0.03}, {"type": "DisableOnQuality"}])
 
 
 def van(lane, z, color, moving=False):
@@ -191,6 +198,7 @@ def parked_bus(lane, z, color):
         mesh("Hull", [0, 0.9, 12], [1.7, 1.8, 12], color),
         mesh("Windows", [-0.86, 1.3, 12], [0.02, 0.4, 10], "#a0d8ff"),
         mesh("Windows2", [0.86, 1.3, 12], [0.02, 0.4, 10], "#a0d8ff"),
+        vehicle_shadow(12, start=6),
     ]
     return node(anchor, [lane_x(lane), 0, z], children=children)
 
@@ -270,6 +278,10 @@ def banner(z, lanes="LMR"):
                           mesh("PoleR", [width / 2, 1.4, 0], [0.1, 2.8, 0.1], "#e0e0e0")])
 
 
+def dancer_shadow():
+    return {"type": "BlobShadow", "size": 1.0, "opacity": 0.45, "groundOffset": 0.02}
+
+
 def dance_floor(z, length=18):
     """A low stage over all lanes: inside it the jump is lower; stepping onto it counts."""
     tiles = []
@@ -287,8 +299,8 @@ def dance_floor(z, length=18):
         node("Dancers", [0, 0.3, 0],
              components=[{"type": "DanceFloorNPC", "npc1": f"DanceFloor_{z}/Dancers/Spot1",
                           "npc2": f"DanceFloor_{z}/Dancers/Spot2", "animatorState": "SelectedIdle"}],
-             children=[node("Spot1", [-3.7, 0, length * 0.35], rotation=[0, 120, 0]),
-                       node("Spot2", [3.7, 0, length * 0.65], rotation=[0, -120, 0])]),
+             children=[node("Spot1", [-3.7, 0, length * 0.35], rotation=[0, 120, 0], components=[dancer_shadow()]),
+                       node("Spot2", [3.7, 0, length * 0.65], rotation=[0, -120, 0], components=[dancer_shadow()])]),
     ])
 
 

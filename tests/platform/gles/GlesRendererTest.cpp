@@ -334,6 +334,31 @@ TEST_F(GlesRendererTest, ShadowsDarkenTheGroundUnderThem) {
     EXPECT_LT(shaded.r, bare.r - 100);
 }
 
+TEST_F(GlesRendererTest, AGroundedShadowLiesOnTheGroundUnderWhatFliesAndAnOvalFollowsItsHeading) {
+    AddCamera();
+    AddMesh(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}).material().SetShader("Unlit");
+    Render();
+    const Rgba bare = At(kWidth / 2, kHeight / 2);
+    // Above the spot the middle of the view sees.
+    GameObject* go = GameObject::Create("Bottle");
+    go->transform().SetPosition({0, 5.0f, 1.2f});
+    auto* shadow = go->AddComponent<BlobShadow>();
+    shadow->SetSize(0.6f);
+    shadow->SetLength(3.0f);
+    shadow->SetOpacity(0.9f);
+    Render();
+    EXPECT_EQ(At(kWidth / 2, kHeight / 2).r, bare.r) << "without onGround the disc stays up with its object";
+    shadow->SetOnGround(true);
+    Render();
+    EXPECT_LT(At(kWidth / 2, kHeight / 2).r, bare.r - 40) << "on the ground under the object";
+    // The oval is long along the object's forward axis: turned across the view, it reaches aside.
+    const int aside = kWidth / 2 + kWidth / 10;
+    EXPECT_EQ(At(aside, kHeight / 2).r, bare.r);
+    go->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vector3(0, 1, 0)));
+    Render();
+    EXPECT_LT(At(aside, kHeight / 2).r, bare.r - 20);
+}
+
 TEST_F(GlesRendererTest, OverlayLabelsDrawAtTheTopLeft) {
     AddCamera();
     if (!renderer_->hasFont()) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";

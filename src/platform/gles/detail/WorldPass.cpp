@@ -17,6 +17,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine::detail {
@@ -234,10 +235,16 @@ void WorldPass::CollectShadows(const Camera& camera, const Vector3& eye) {
     for (const BlobShadow* s : RenderWorld::Instance()->blobShadows()) {
         const int layer = s->gameObject().layer();
         if (!camera.Draws(layer) || s->opacity() <= 0.0f) continue;
-        const Vector3 at = s->transform().position() + Vector3(0, s->groundOffset(), 0);
-        const Matrix4 model =
-            glm::translate(Matrix4(1.0f), at) * glm::scale(Matrix4(1.0f), Vector3(s->size(), 1.0f, s->size()));
-        Add(disc, kDisc, 1, model, Color(0, 0, 0, Clamp01(s->opacity())), layer, eye);
+        const Transform& t = s->transform();
+        Vector3 at = t.position();
+        const Vector3 footprint = s->Footprint(at.y);
+        at.y = (s->onGround() ? 0.0f : at.y) + s->groundOffset();
+        // Turned about the vertical only, so an oval follows its vehicle's heading.
+        const Vector3 forward = t.forward();
+        const float yaw = std::atan2(forward.x, forward.z);
+        const Matrix4 model = glm::rotate(glm::translate(Matrix4(1.0f), at), yaw, Vector3(0, 1, 0)) *
+                              glm::scale(Matrix4(1.0f), Vector3(footprint.x, 1.0f, footprint.y));
+        Add(disc, kDisc, 1, model, Color(0, 0, 0, Clamp01(footprint.z)), layer, eye);
     }
 }
 
