@@ -285,16 +285,21 @@ def dancer_shadow():
 def dance_floor(z, length=18):
     """A low stage over all lanes: inside it the jump is lower; stepping onto it counts."""
     tiles = []
-    colors = ["#ff40a0", "#40c0ff", "#ffe040", "#a040ff"]
+    # Lit from within: unlit colours (assets/materials/DanceTile*.json) that read in the dark.
+    glows = ["DanceTilePink", "DanceTileBlue", "DanceTileYellow", "DanceTileViolet"]
     for i in range(int(length // 3)):
         for j, x in enumerate((-2, 0, 2)):
-            tiles.append(mesh(f"Tile{i}_{j}", [x, 0.31, 1.5 + i * 3], [1.9, 0.02, 2.9], colors[(i + j) % 4]))
+            tiles.append(node(f"Tile{i}_{j}", [x, 0.31, 1.5 + i * 3], scale=[1.9, 0.02, 2.9],
+                              components=[{"type": "MeshRenderer", "mesh": "Box", "material": glows[(i + j) % 4]}]))
     return node(f"DanceFloor_{z}", [0, 0, z], children=[
         node("Stage", [0, 0, 0], layer="Platform", components=[box([0, -0.2, length / 2], [6.2, 1.0, length])],
              children=[mesh("Mesh", [0, 0.15, length / 2], [6.2, 0.3, length], "#302040")]),
         node("Zone", [0, 0, 0], tag="DanceFloorEnter", components=[box([0, 1.2, length / 2], [6.2, 2.4, length])]),
         node("StepOn", [0, 0, 0], components=[box([0, 0.8, 1.5], [6.2, 1.0, 2.0]), challenge("DanceFloor")]),
         node("Tiles", [0, 0, 0], children=tiles),
+        # The floor's glow on what stands round it; the renderer keeps the lights nearest the camera.
+        node("Glow", [0, 2.4, length / 2],
+             components=[{"type": "Light", "lightType": "Point", "color": "#ff6ad0", "intensity": 1.3, "range": 11}]),
         # Two other characters dance at the edges of the stage, off the lanes.
         node("Dancers", [0, 0.3, 0],
              components=[{"type": "DanceFloorNPC", "npc1": f"DanceFloor_{z}/Dancers/Spot1",

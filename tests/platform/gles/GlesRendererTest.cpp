@@ -303,6 +303,26 @@ TEST_F(GlesRendererTest, PointLightsLightOnlyTheLayersInTheirMask) {
     }
 }
 
+TEST_F(GlesRendererTest, TheLampsNearestTheCameraLightTheSceneWhenThereAreMoreThanTheShaderTakes) {
+    AddCamera();
+    RenderSettings::SetAmbientLight(Color::Black());
+    AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, Color::White());
+    auto addLamp = [](const Vector3& at, const Color& color) {
+        GameObject* lamp = GameObject::Create("Lamp");
+        lamp->transform().SetPosition(at);
+        auto* light = lamp->AddComponent<Light>();
+        light->SetType(LightType::Point);
+        light->SetColor(color);
+        light->SetIntensity(2.0f);
+        light->SetRange(10.0f);
+    };
+    // A dozen green lamps far down the track come first in the list; the red one by the box last.
+    for (int i = 0; i < 12; ++i) addLamp({0, 1.0f, 60.0f + 10.0f * static_cast<float>(i)}, {0, 1, 0, 1});
+    addLamp({0, 1.0f, -2.0f}, {1, 0, 0, 1});
+    Render();
+    EXPECT_GT(At(kWidth / 2, kHeight / 2).r, 100) << "the near lamp was left out for lamps too far to matter";
+}
+
 TEST_F(GlesRendererTest, FadedOutMaterialsAndHiddenLayersAreNotDrawn) {
     Camera& camera = AddCamera();
     MeshRenderer& faded = AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1});

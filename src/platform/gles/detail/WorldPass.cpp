@@ -45,7 +45,7 @@ WorldPass::WorldPass(SpriteTextures& textures) : textures_(textures) {
     items_.reserve(1024);
     instances_.reserve(1024);
     particleSystems_.reserve(64);
-    pointLights_.reserve(kMaxPointLights);
+    pointLights_.reserve(64);
 }
 
 WorldPass::~WorldPass() {
@@ -90,15 +90,23 @@ bool WorldPass::CreateGpuObjects() {
     return true;
 }
 
-void WorldPass::SetUpLights() {
+void WorldPass::SetUpLights(const Vector3& eye) {
     const Light* directional = nullptr;
     pointLights_.clear();
     for (const Light* light : RenderWorld::Instance()->lights()) {
         if (light->type() == LightType::Directional) {
             if (!directional || light->intensity() > directional->intensity()) directional = light;
-        } else if (pointLights_.size() < static_cast<std::size_t>(kMaxPointLights)) {
+        } else if (light->intensity() > 0.0f) {
             pointLights_.push_back(light);
         }
+    }
+    // The shader takes a few: those nearest the camera light what is seen up close.
+    if (pointLights_.size() > static_cast<std::size_t>(kMaxPointLights)) {
+        const auto nearer = [&eye](const Light* a, const Light* b) {
+            return glm::length(a->transform().position() - eye) < glm::length(b->transform().position() - eye);
+        };
+        std::partial_sort(pointLights_.begin(), pointLights_.begin() + kMaxPointLights, pointLights_.end(), nearer);
+        pointLights_.resize(kMaxPointLights);
     }
     Vector3 direction{0, -1, 0};
     Vector3 color{0, 0, 0};
@@ -366,7 +374,7 @@ int WorldPass::Draw(const Camera& camera, float aspect) {
                 RenderSettings::fog() ? 1.0f : 0.0f);
     const Color& fog = RenderSettings::fogColor();
     glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
-    SetUpLights();
+    SetUpLights(eye);
 
     Collect(camera);
     Upload();
