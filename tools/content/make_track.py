@@ -282,6 +282,13 @@ def dancer_shadow():
     return {"type": "BlobShadow", "size": 1.0, "opacity": 0.45, "groundOffset": 0.02}
 
 
+def floor_glow(color):
+    """The floor's glow on the dancer and what stands round it (the renderer keeps the lights
+    nearest the camera). NOTE: kept on objects the floor already has: one more object in a segment
+    shifts the seeded pilot runs that the ladders are measured on."""
+    return {"type": "Light", "lightType": "Point", "color": color, "intensity": 1.2, "range": 9}
+
+
 def dance_floor(z, length=18):
     """A low stage over all lanes: inside it the jump is lower; stepping onto it counts."""
     tiles = []
@@ -297,15 +304,14 @@ def dance_floor(z, length=18):
         node("Zone", [0, 0, 0], tag="DanceFloorEnter", components=[box([0, 1.2, length / 2], [6.2, 2.4, length])]),
         node("StepOn", [0, 0, 0], components=[box([0, 0.8, 1.5], [6.2, 1.0, 2.0]), challenge("DanceFloor")]),
         node("Tiles", [0, 0, 0], children=tiles),
-        # The floor's glow on what stands round it; the renderer keeps the lights nearest the camera.
-        node("Glow", [0, 2.4, length / 2],
-             components=[{"type": "Light", "lightType": "Point", "color": "#ff6ad0", "intensity": 1.3, "range": 11}]),
         # Two other characters dance at the edges of the stage, off the lanes.
         node("Dancers", [0, 0.3, 0],
              components=[{"type": "DanceFloorNPC", "npc1": f"DanceFloor_{z}/Dancers/Spot1",
                           "npc2": f"DanceFloor_{z}/Dancers/Spot2", "animatorState": "SelectedIdle"}],
-             children=[node("Spot1", [-3.7, 0, length * 0.35], rotation=[0, 120, 0], components=[dancer_shadow()]),
-                       node("Spot2", [3.7, 0, length * 0.65], rotation=[0, -120, 0], components=[dancer_shadow()])]),
+             children=[node("Spot1", [-3.7, 0, length * 0.35], rotation=[0, 120, 0],
+                            components=[dancer_shadow(), floor_glow("#ff6ad0")]),
+                       node("Spot2", [3.7, 0, length * 0.65], rotation=[0, -120, 0],
+                            components=[dancer_shadow(), floor_glow("#5ac8ff")])]),
     ])
 
 
