@@ -233,7 +233,8 @@ void WorldPass::CollectParticles(const Camera& camera, const Vector3& eye, const
             const Vector3 world(toWorld * Vector4(p.position, 1.0f));
             const Matrix4 model = glm::translate(Matrix4(1.0f), world) * facing *
                                   glm::scale(Matrix4(1.0f), Vector3(p.size, p.size, 1.0f));
-            Add(quad, kUnlit, 2, model, system->CurrentColor(p), layer, eye);
+            // Soft round dots: sparkles, dust and bursts rather than squares.
+            Add(quad, kDisc, 2, model, system->CurrentColor(p), layer, eye);
         }
     }
 }
