@@ -77,6 +77,22 @@ protected:
         go->transform().SetRotation(glm::angleAxis(kPi / 6.0f, Vector3(1, 0, 0)));
         go->AddComponent<Light>();
     }
+    // A plain grey ground seen by the camera; returns the colour in the middle of the view, which
+    // looks at the ground 1.2 ahead of the origin.
+    Rgba GroundInView() {
+        AddCamera();
+        AddMesh(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}).material().SetShader("Unlit");
+        Render();
+        return At(kWidth / 2, kHeight / 2);
+    }
+    BlobShadow& AddShadow(const Vector3& at, float size, float opacity) {
+        GameObject* go = GameObject::Create("Shadow");
+        go->transform().SetPosition(at);
+        auto* shadow = go->AddComponent<BlobShadow>();
+        shadow->SetSize(size);
+        shadow->SetOpacity(opacity);
+        return *shadow;
+    }
     void Render() {
         engine_->Step(1.0f / 60.0f);
         renderer_->ReadPixels(pixels_);
@@ -339,33 +355,19 @@ TEST_F(GlesRendererTest, FadedOutMaterialsAndHiddenLayersAreNotDrawn) {
 }
 
 TEST_F(GlesRendererTest, ShadowsDarkenTheGroundUnderThem) {
-    AddCamera();
-    AddMesh(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}).material().SetShader("Unlit");
-    Render();
-    const Rgba bare = At(kWidth / 2, kHeight / 2);
-    // The middle of the view looks at the ground 1.2 ahead of the origin.
-    GameObject* go = GameObject::Create("Shadow");
-    go->transform().SetPosition({0, 0, 1.2f});
-    auto* shadow = go->AddComponent<BlobShadow>();
-    shadow->SetSize(2.0f);
-    shadow->SetOpacity(0.8f);
+    const Rgba bare = GroundInView();
+    AddShadow({0, 0, 1.2f}, 2.0f, 0.8f);
     Render();
     const Rgba shaded = At(kWidth / 2, kHeight / 2);
     EXPECT_LT(shaded.r, bare.r - 100);
 }
 
 TEST_F(GlesRendererTest, AGroundedShadowLiesOnTheGroundUnderWhatFliesAndAnOvalFollowsItsHeading) {
-    AddCamera();
-    AddMesh(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}).material().SetShader("Unlit");
-    Render();
-    const Rgba bare = At(kWidth / 2, kHeight / 2);
+    const Rgba bare = GroundInView();
     // Above the spot the middle of the view sees.
-    GameObject* go = GameObject::Create("Bottle");
-    go->transform().SetPosition({0, 5.0f, 1.2f});
-    auto* shadow = go->AddComponent<BlobShadow>();
-    shadow->SetSize(0.6f);
+    BlobShadow* shadow = &AddShadow({0, 5.0f, 1.2f}, 0.6f, 0.9f);
+    GameObject* go = &shadow->gameObject();
     shadow->SetLength(3.0f);
-    shadow->SetOpacity(0.9f);
     Render();
     EXPECT_EQ(At(kWidth / 2, kHeight / 2).r, bare.r) << "without onGround the disc stays up with its object";
     shadow->SetOnGround(true);
