@@ -339,10 +339,25 @@ def score_tunnel(lane, z, length=8):
 def pile(kind, lane, z):
     """Leaf or confetti pile on the ground: run or land through it."""
     color = "#c07020" if kind == "LeafPile" else "#f050d0"
-    return node(f"{kind}_{lane}{z}", [lane_x(lane), 0, z], layer="Pickup",
-                components=[{"type": kind}, {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.3, 0],
-                                             "radius": 0.6}],
-                children=[mesh("Heap", [0, 0.15, 0], [1.2, 0.35, 1.0], color, "Sphere")])
+    flecks = ["#e09030", "#a05010", "#c07020"] if kind == "LeafPile" else ["#f050d0", "#50d0f0", "#ffe040"]
+    anchor = f"{kind}_{lane}{z}"
+    heap = mesh("Heap", [0, 0.15, 0], [1.2, 0.35, 1.0], color, "Sphere")
+    # NOTE: the burst rides on the heap (no object of its own: one more object in a segment shifts
+    # the seeded pilot runs); the pile plays it when taken, seeded so the shared random is untouched.
+    heap["components"].append(pile_burst(flecks))
+    return node(anchor, [lane_x(lane), 0, z], layer="Pickup",
+                components=[{"type": kind, "runParticleEffect": f"{anchor}/Heap", "jumpParticleEffect": f"{anchor}/Heap"},
+                            {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.3, 0], "radius": 0.6}],
+                children=[heap])
+
+
+def pile_burst(colors):
+    steps = [{"time": round(i / (len(colors) - 1), 3), "color": c} for i, c in enumerate(colors)]
+    return {"type": "ParticleSystem", "duration": 0.6, "looping": False, "playOnAwake": False,
+            "autoRandomSeed": False, "randomSeed": 5, "startLifetime": 0.8, "startSpeed": [2.5, 4.5],
+            "startSize": 0.2, "startColor": colors[0], "gravityModifier": 0.8, "simulationSpace": "World",
+            "maxParticles": 18, "rateOverTime": 0, "bursts": [{"time": 0, "count": 18}], "shapeType": "Sphere",
+            "shapeRadius": 0.4, "colorOverLifetime": steps}
 
 
 def music_notes(lane, z, height=1.6):
