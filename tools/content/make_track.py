@@ -416,7 +416,7 @@ def lamp(world, side, z):
                          {"type": "CameraBillboard"}]),
         node("Light", [arm, 2.9, 0],
              components=[{"type": "Light", "enabled": False, "lightType": "Point", "color": glow, "intensity": 0,
-                          "range": 9},
+                          "range": 12},
                          {"type": "LightManager", "enableDistance": 40, "disableDistance": -4}]),
     ])
 
