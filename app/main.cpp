@@ -24,6 +24,7 @@
 #include "platform/store/Prefs.h"
 #include "runner/Autopilot.h"
 #include "runner/RunReporter.h"
+#include "runner/ScriptedBoost.h"
 #include "track/TrackContentRules.h"
 #include "util/FPSDisplay.h"
 
@@ -184,6 +185,7 @@ RunReporter& AddRunTools(const engine::LaunchOptions& options, engine::Platform&
         pilot->ApplySkill(options.skill);  // the command line accepts only known names
         pilot->SetInput(platform.headlessInput());
     }
+    if (options.boostAfter) tools->AddComponent<ScriptedBoost>()->afterSeconds = *options.boostAfter;
     return *tools->AddComponent<RunReporter>();
 }
 
@@ -361,7 +363,7 @@ int Run(std::unique_ptr<Session> session) {
     FPSDisplay::SetShown(options.showFps);
     if (!LoadFirstScene()) return 1;
     if (platform.hasWindow()) {
-        if (options.autoplay) AddRunTools(options, platform);
+        if (options.autoplay || options.boostAfter) AddRunTools(options, platform);
         session->loop = std::make_unique<WindowLoop>(platform, options, started);
     } else if (!config.headless && IsBrowser()) {
         // The page says so to the player; a headless frame loop would only hide it.

@@ -30,6 +30,8 @@ SCENES = {
     "run_burrowbypark": ({"player_prefs_purchased_burrowby_park": 1},
                          ["--autoplay", "--seed", "3", "--world", "BurrowbyPark"], 420),
     "night_party": ({"player_prefs_challenge_rank": 40}, ["--autoplay", "--seed", "3"], 420),
+    # Two seconds into the run the runner takes a soda boost, as though it had found a bottle.
+    "flight": ({}, ["--autoplay", "--seed", "3", "--boost", "2"], 480),
     "crash": ({}, ["--autoplay", "--skill", "weak", "--seed", "2"], 2000),
     "end_screen": ({}, ["--autoplay", "--skill", "weak", "--seed", "2"], 2240),
 }

@@ -41,6 +41,10 @@ void SodaBoost::ReturnToPool() {
 }
 
 void SodaBoost::ShowBottle(bool visible) const {
+    if (engine::GameObject* whole = model.Get()) {
+        whole->SetActive(visible);
+        return;
+    }
     if (engine::Renderer* bottle = renderer.Get()) bottle->SetEnabled(visible);
 }
 
@@ -51,5 +55,6 @@ void SodaBoost::RegisterType() {
         .Field("collectSound", &SodaBoost::_collectSound)
         .Field("floatAmount", &SodaBoost::floatAmount)
         .Field("startYOffset", &SodaBoost::startYOffset)
-        .Field("renderer", &SodaBoost::renderer);
+        .Field("renderer", &SodaBoost::renderer)
+        .Field("model", &SodaBoost::model);
 }

@@ -6,8 +6,9 @@
 #include "platform/object/Ref.h"
 
 namespace engine {
+class GameObject;
 class Renderer;
-}
+}  // namespace engine
 
 class SodaBoost : public Collectable {
     LANES_COMPONENT(SodaBoost)
@@ -26,6 +27,8 @@ public:
     float startYOffset = 0.0f;
     // The bottle's renderer; the first renderer in the object's hierarchy when not set.
     engine::Ref<engine::Renderer> renderer;
+    // The bottle's whole model (its parts and shadow); when set, it is hidden in place of `renderer`.
+    engine::Ref<engine::GameObject> model;
 
 protected:
     void Collected(InGameCharacter& character) override;

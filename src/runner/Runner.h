@@ -16,6 +16,7 @@
 #include "runner/KeyPressHandler.h"
 #include "runner/RunReport.h"
 #include "runner/RunReporter.h"
+#include "runner/ScriptedBoost.h"
 #include "runner/TutorialTrigger.h"
 #include "runner/TutorialType.h"
 #include "runner/VehicleObstacle.h"

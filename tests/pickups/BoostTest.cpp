@@ -30,6 +30,35 @@ TEST_F(BoostTest, CollectFliesTheRunnerAndReturnRestoresTheBottle) {
     EXPECT_EQ(pool->BoostPool().size(), freeBoosts + 1);
 }
 
+TEST_F(BoostTest, ABottleOfSeveralPartsHidesAndComesBackWhole) {
+    // The bottle's parts and its shadow sit under "Model"; collecting hides all of them.
+    AddPrefab("BoostModel",
+              {{"name", "Boost"},
+               {"components", {{{"type", "SodaBoost"}, {"model", "Model"}}}},
+               {"children", {{{"name", "Model"},
+                              {"children", {{{"name", "Glass"}, {"components", {{{"type", "MeshRenderer"}}}}},
+                                            {{"name", "Cap"}, {"components", {{{"type", "MeshRenderer"}}}}}}}}}}});
+    pool->gameObject().SetActive(false);
+    pool->boostTemplate = engine::Resources::Load<engine::Prefab>("BoostModel");
+    pool->gameObject().SetActive(true);
+    engine::GameObject* marker = engine::GameObject::Create("Marker");
+    engine::GameObject* boostObject = pool->GetBoost({0.0f, 0.0f, 20.0f}, &marker->transform());
+    ASSERT_NE(boostObject, nullptr);
+    engine::Transform* model = boostObject->transform().Find("Model");
+    ASSERT_NE(model, nullptr);
+    game->currentGameStatus = GameStatus::running;
+
+    boostObject->GetComponent<SodaBoost>()->Collect(*runner);
+    EXPECT_TRUE(runner->IsFlying());
+    EXPECT_FALSE(model->gameObject().activeSelf());
+    for (const char* part : {"Model/Glass", "Model/Cap"}) {
+        EXPECT_TRUE(boostObject->transform().Find(part)->gameObject().GetComponent<engine::Renderer>()->enabled())
+            << part << ": hidden with the model, not one by one";
+    }
+    boostObject->GetComponent<SodaBoost>()->ReturnToPool();
+    EXPECT_TRUE(model->gameObject().activeSelf());
+}
+
 TEST_F(BoostTest, ABoostTakenInFlightStartsTheFlightAgainAndCountsAgain) {
     const ChallengeCounts counts({ChallengeAttribute::Boost, ChallengeAttribute::Jump, ChallengeAttribute::Bounce});
     game->currentGameStatus = GameStatus::running;

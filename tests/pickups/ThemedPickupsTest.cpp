@@ -163,6 +163,23 @@ TEST_F(ThemedPickupsTest, PileBurstDependsOnLandingOrRunning) {
     }
 }
 
+TEST_F(ThemedPickupsTest, APileBurstKeptOnItsShownHeapPlaysWhenThePileIsTaken) {
+    engine::GameObject* go = engine::GameObject::Create("Pile");
+    go->SetActive(false);
+    engine::GameObject* heap = engine::GameObject::Create("Heap", &go->transform());
+    heap->AddComponent<engine::MeshRenderer>();
+    auto* burst = heap->AddComponent<engine::ParticleSystem>();
+    burst->playOnAwake = false;
+    auto* pile = go->AddComponent<LeafPile>();
+    pile->_runParticleEffect = heap;
+    go->SetActive(true);
+    ASSERT_FALSE(burst->isPlaying());
+    runner->EnterState(CharacterMotion::running);
+    pile->Collect(*runner);
+    EXPECT_TRUE(burst->isPlaying());
+    EXPECT_FALSE(heap->GetComponent<engine::MeshRenderer>()->enabled()) << "the heap is gone, its burst goes on";
+}
+
 }  // namespace
 
 namespace {

@@ -43,5 +43,5 @@ def write_park(fname,sky_material,land,lit):
     lanterns=[part("Lanterns", "Box", [0, 0.1, -0.6], [0.9, 0.04, 0.02], lit)] if lit else None
     kids.append(part("BigTop", "Capsule", [-5, 8, z_b-6], [34, 26, 4], land, lanterns))
     save(fname, kids)
-write_park("SkylineParkDay","SkyDay","SkylineParkDay",None)
-write_park("SkylineParkNight","SkyNight","SkylineParkNight","SkylineWindowsNight")
+write_park("SkylineParkDay","SkyParkDay","SkylineParkDay",None)
+write_park("SkylineParkNight","SkyParkNight","SkylineParkNight","SkylineWindowsNight")

@@ -157,7 +157,7 @@ def vehicle(name, lane, z, length, top, color, trigger, moving=False, speed_fact
         node("Deck", [0, 0, 0], layer="Platform", components=[box([0, top - 0.5, length / 2], [1.6, 1.0, length])]),
         node("OnTop", [0, 0, 0], components=[box([0, top + 0.6, length / 2], [1.4, 1.0, max(1.0, length - 1)]),
                                             challenge(trigger)]),
-    ] + world_art.vehicle_body(top, length, color, cab)
+    ] + world_art.vehicle_body(top, length, color, cab) + [vehicle_shadow(length)]
     if moving:
         # Another playable character at the wheel, facing the runner; it flinches when the vehicle is hit.
         body.append(node("Driver", [0, round(top * 0.35, 2), 0.9], rotation=[0, 180, 0], scale=[0.55, 0.55, 0.55],
@@ -168,6 +168,13 @@ def vehicle(name, lane, z, length, top, color, trigger, moving=False, speed_fact
         components.append({"type": "VehicleObstacle", "vehicleRoot": f"{anchor}/Body",
                            "characterSpawn": f"{anchor}/Body/Driver", "speedFactor": speed_factor})
     return node(anchor, [lane_x(lane), 0, z], components=components, children=children)
+
+
+def vehicle_shadow(length, start=0.0):
+    """An oval under the body, a little longer and wider than it; it drives along with the body."""
+    return node("Shadow", [0, 0, round(start + length / 2, 2)],
+                components=[{"type": "BlobShadow", "size": 2.1, "length": round(length + 0.8, 2), "opacity": 0.45,
+                             "groundOffset": 0.03}, {"type": "DisableOnQuality"}])
 
 
 def van(lane, z, color, moving=False):
@@ -191,6 +198,7 @@ def parked_bus(lane, z, color):
         mesh("Hull", [0, 0.9, 12], [1.7, 1.8, 12], color),
         mesh("Windows", [-0.86, 1.3, 12], [0.02, 0.4, 10], "#a0d8ff"),
         mesh("Windows2", [0.86, 1.3, 12], [0.02, 0.4, 10], "#a0d8ff"),
+        vehicle_shadow(12, start=6),
     ]
     return node(anchor, [lane_x(lane), 0, z], children=children)
 
@@ -270,13 +278,26 @@ def banner(z, lanes="LMR"):
                           mesh("PoleR", [width / 2, 1.4, 0], [0.1, 2.8, 0.1], "#e0e0e0")])
 
 
+def dancer_shadow():
+    return {"type": "BlobShadow", "size": 1.0, "opacity": 0.45, "groundOffset": 0.02}
+
+
+def floor_glow(color):
+    """The floor's glow on the dancer and what stands round it (the renderer keeps the lights
+    nearest the camera). NOTE: kept on objects the floor already has: one more object in a segment
+    shifts the seeded pilot runs that the ladders are measured on."""
+    return {"type": "Light", "lightType": "Point", "color": color, "intensity": 1.2, "range": 9}
+
+
 def dance_floor(z, length=18):
     """A low stage over all lanes: inside it the jump is lower; stepping onto it counts."""
     tiles = []
-    colors = ["#ff40a0", "#40c0ff", "#ffe040", "#a040ff"]
+    # Lit from within: unlit colours (assets/materials/DanceTile*.json) that read in the dark.
+    glows = ["DanceTilePink", "DanceTileBlue", "DanceTileYellow", "DanceTileViolet"]
     for i in range(int(length // 3)):
         for j, x in enumerate((-2, 0, 2)):
-            tiles.append(mesh(f"Tile{i}_{j}", [x, 0.31, 1.5 + i * 3], [1.9, 0.02, 2.9], colors[(i + j) % 4]))
+            tiles.append(node(f"Tile{i}_{j}", [x, 0.31, 1.5 + i * 3], scale=[1.9, 0.02, 2.9],
+                              components=[{"type": "MeshRenderer", "mesh": "Box", "material": glows[(i + j) % 4]}]))
     return node(f"DanceFloor_{z}", [0, 0, z], children=[
         node("Stage", [0, 0, 0], layer="Platform", components=[box([0, -0.2, length / 2], [6.2, 1.0, length])],
              children=[mesh("Mesh", [0, 0.15, length / 2], [6.2, 0.3, length], "#302040")]),
@@ -287,8 +308,10 @@ def dance_floor(z, length=18):
         node("Dancers", [0, 0.3, 0],
              components=[{"type": "DanceFloorNPC", "npc1": f"DanceFloor_{z}/Dancers/Spot1",
                           "npc2": f"DanceFloor_{z}/Dancers/Spot2", "animatorState": "SelectedIdle"}],
-             children=[node("Spot1", [-3.7, 0, length * 0.35], rotation=[0, 120, 0]),
-                       node("Spot2", [3.7, 0, length * 0.65], rotation=[0, -120, 0])]),
+             children=[node("Spot1", [-3.7, 0, length * 0.35], rotation=[0, 120, 0],
+                            components=[dancer_shadow(), floor_glow("#ff6ad0")]),
+                       node("Spot2", [3.7, 0, length * 0.65], rotation=[0, -120, 0],
+                            components=[dancer_shadow(), floor_glow("#5ac8ff")])]),
     ])
 
 
@@ -316,10 +339,25 @@ def score_tunnel(lane, z, length=8):
 def pile(kind, lane, z):
     """Leaf or confetti pile on the ground: run or land through it."""
     color = "#c07020" if kind == "LeafPile" else "#f050d0"
-    return node(f"{kind}_{lane}{z}", [lane_x(lane), 0, z], layer="Pickup",
-                components=[{"type": kind}, {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.3, 0],
-                                             "radius": 0.6}],
-                children=[mesh("Heap", [0, 0.15, 0], [1.2, 0.35, 1.0], color, "Sphere")])
+    flecks = ["#e09030", "#a05010", "#c07020"] if kind == "LeafPile" else ["#f050d0", "#50d0f0", "#ffe040"]
+    anchor = f"{kind}_{lane}{z}"
+    heap = mesh("Heap", [0, 0.15, 0], [1.2, 0.35, 1.0], color, "Sphere")
+    # NOTE: the burst rides on the heap (no object of its own: one more object in a segment shifts
+    # the seeded pilot runs); the pile plays it when taken, seeded so the shared random is untouched.
+    heap["components"].append(pile_burst(flecks))
+    return node(anchor, [lane_x(lane), 0, z], layer="Pickup",
+                components=[{"type": kind, "runParticleEffect": f"{anchor}/Heap", "jumpParticleEffect": f"{anchor}/Heap"},
+                            {"type": "SphereCollider", "isTrigger": True, "center": [0, 0.3, 0], "radius": 0.6}],
+                children=[heap])
+
+
+def pile_burst(colors):
+    steps = [{"time": round(i / (len(colors) - 1), 3), "color": c} for i, c in enumerate(colors)]
+    return {"type": "ParticleSystem", "duration": 0.6, "looping": False, "playOnAwake": False,
+            "autoRandomSeed": False, "randomSeed": 5, "startLifetime": 0.8, "startSpeed": [2.5, 4.5],
+            "startSize": 0.2, "startColor": colors[0], "gravityModifier": 0.8, "simulationSpace": "World",
+            "maxParticles": 18, "rateOverTime": 0, "bursts": [{"time": 0, "count": 18}], "shapeType": "Sphere",
+            "shapeRadius": 0.4, "colorOverLifetime": steps}
 
 
 def music_notes(lane, z, height=1.6):
@@ -378,7 +416,7 @@ def lamp(world, side, z):
                          {"type": "CameraBillboard"}]),
         node("Light", [arm, 2.9, 0],
              components=[{"type": "Light", "enabled": False, "lightType": "Point", "color": glow, "intensity": 0,
-                          "range": 9},
+                          "range": 12},
                          {"type": "LightManager", "enableDistance": 40, "disableDistance": -4}]),
     ])
 

@@ -34,6 +34,7 @@ std::string Usage() {
            "  --assets DIR           where the game's assets are (default: found next to the binary)\n"
            "  --skill NAME           the pilot's strength: best, good, fair (default) or weak\n"
            "  --world NAME           open in Glimmerton (default) or BurrowbyPark\n"
+           "  --boost SECONDS        the runner takes a soda boost SECONDS into each run (0 to 600)\n"
            "  --report json          one JSON object a line per finished run on standard output\n"
            "  --screenshot FILE      write a PNG of the last frame (with --frames N) and exit\n"
            "  --size WxH             window size in pixels, each side at most 4096 (default 540x960)\n"
@@ -103,6 +104,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--world takes Glimmerton or BurrowbyPark");
             }
             o.world = v;
+        } else if (a == "--boost") {
+            float seconds = 0.0f;
+            if (!value(v) || !ParseNumber(v, seconds) || !(seconds >= 0.0f && seconds <= 600.0f)) {
+                return fail("--boost needs the seconds into a run, 0 to 600, as 2.5");
+            }
+            o.boostAfter = seconds;
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height)) {
                 return fail(fmt::format("--size needs WIDTHxHEIGHT, each 1 to {}, as 540x960", kMaxWindowSide));

@@ -29,6 +29,8 @@ struct LaunchOptions {
     std::string skill = "fair";
     // The world to open in (Glimmerton or BurrowbyPark); the game's own choice when absent.
     std::optional<std::string> world;
+    // Game seconds into each run after which the runner takes a soda boost (for pictures of a flight).
+    std::optional<float> boostAfter;
     bool reportJson = false;
     int width = 540;
     int height = 960;

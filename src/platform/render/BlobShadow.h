@@ -1,7 +1,9 @@
 #pragma once
-// BlobShadow: a cheap round shadow — a soft dark disc lying flat under its object, drawn at the
-// object's world position raised by `groundOffset` (place the object at the feet).
+// BlobShadow: a cheap shadow — a soft dark disc (or oval) lying flat under its object, drawn at the
+// object's world position raised by `groundOffset` (place the object at the feet), or on the
+// ground itself for what flies, smaller and fainter the higher the object is.
 
+#include "platform/core/Math.h"
 #include "platform/object/Component.h"
 
 namespace engine {
@@ -20,6 +22,15 @@ public:
     // Lift above the ground so that the disc does not flicker into it.
     float groundOffset() const { return groundOffset_; }
     void SetGroundOffset(float offset) { groundOffset_ = offset; }
+    // Extent along the object's forward axis; 0 keeps the disc round.
+    float length() const { return length_; }
+    void SetLength(float length) { length_ = length; }
+    // On the ground (world y = 0) rather than at the object's height.
+    bool onGround() const { return onGround_; }
+    void SetOnGround(bool on) { onGround_ = on; }
+
+    // The disc's size across and along, and its opacity, for an object `height` above the ground.
+    Vector3 Footprint(float height) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -30,6 +41,8 @@ private:
     float size_ = 1.0f;
     float opacity_ = 0.5f;
     float groundOffset_ = 0.02f;
+    float length_ = 0.0f;
+    bool onGround_ = false;
 };
 
 }  // namespace engine

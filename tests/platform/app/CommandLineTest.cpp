@@ -8,7 +8,7 @@ TEST(CommandLineTest, UnderstandsEveryFlag) {
     const ParseResult r = ParseCommandLine({"--headless", "--autoplay", "--seed", "42", "--runs", "3", "--frames",
                                             "100", "--data-dir", "/tmp/x", "--report", "json", "--size", "720x1280",
                                             "--screenshot", "a.png", "--validate-content", "--skill", "weak", "--fps",
-                                            "--world", "BurrowbyPark"});
+                                            "--world", "BurrowbyPark", "--boost", "2.5"});
     ASSERT_TRUE(r.ok()) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -25,6 +25,7 @@ TEST(CommandLineTest, UnderstandsEveryFlag) {
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.skill, "weak");
     EXPECT_EQ(o.world, "BurrowbyPark");
+    EXPECT_EQ(o.boostAfter, 2.5f);
 }
 
 TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
@@ -34,6 +35,7 @@ TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
         {"--size", "0x960"}, {"--data-dir"},      {"--frames", "--headless"}, {"headless"},
         {"--skill", "godlike"}, {"--size", "16384x16384"}, {"--size", "4097x960"}, {"--size", "540x4097"},
         {"--world", "Atlantis"}, {"--world"},
+        {"--boost"}, {"--boost", "-1"}, {"--boost", "601"}, {"--boost", "nan"}, {"--boost", "soon"},
     };
     for (const auto& args : bad) {
         const ParseResult r = ParseCommandLine(args);
@@ -56,6 +58,7 @@ TEST(CommandLineTest, DefaultsArePortraitWindowed) {
     EXPECT_EQ(r.options.height, 960);
     EXPECT_FALSE(r.options.frames.has_value());
     EXPECT_FALSE(r.options.world.has_value());
+    EXPECT_FALSE(r.options.boostAfter.has_value());
 }
 
 TEST(SessionSeed, ReplayableRunsStartFromZeroOrTheirSeedAndAPlayersWindowFromEntropy) {

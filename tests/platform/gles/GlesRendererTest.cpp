@@ -77,6 +77,22 @@ protected:
         go->transform().SetRotation(glm::angleAxis(kPi / 6.0f, Vector3(1, 0, 0)));
         go->AddComponent<Light>();
     }
+    // A plain grey ground seen by the camera; returns the colour in the middle of the view, which
+    // looks at the ground 1.2 ahead of the origin.
+    Rgba GroundInView() {
+        AddCamera();
+        AddMesh(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}).material().SetShader("Unlit");
+        Render();
+        return At(kWidth / 2, kHeight / 2);
+    }
+    BlobShadow& AddShadow(const Vector3& at, float size, float opacity) {
+        GameObject* go = GameObject::Create("Shadow");
+        go->transform().SetPosition(at);
+        auto* shadow = go->AddComponent<BlobShadow>();
+        shadow->SetSize(size);
+        shadow->SetOpacity(opacity);
+        return *shadow;
+    }
     void Render() {
         engine_->Step(1.0f / 60.0f);
         renderer_->ReadPixels(pixels_);
@@ -303,6 +319,26 @@ TEST_F(GlesRendererTest, PointLightsLightOnlyTheLayersInTheirMask) {
     }
 }
 
+TEST_F(GlesRendererTest, TheLampsNearestTheCameraLightTheSceneWhenThereAreMoreThanTheShaderTakes) {
+    AddCamera();
+    RenderSettings::SetAmbientLight(Color::Black());
+    AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, Color::White());
+    auto addLamp = [](const Vector3& at, const Color& color) {
+        GameObject* lamp = GameObject::Create("Lamp");
+        lamp->transform().SetPosition(at);
+        auto* light = lamp->AddComponent<Light>();
+        light->SetType(LightType::Point);
+        light->SetColor(color);
+        light->SetIntensity(2.0f);
+        light->SetRange(10.0f);
+    };
+    // A dozen green lamps far down the track come first in the list; the red one by the box last.
+    for (int i = 0; i < 12; ++i) addLamp({0, 1.0f, 60.0f + 10.0f * static_cast<float>(i)}, {0, 1, 0, 1});
+    addLamp({0, 1.0f, -2.0f}, {1, 0, 0, 1});
+    Render();
+    EXPECT_GT(At(kWidth / 2, kHeight / 2).r, 100) << "the near lamp was left out for lamps too far to matter";
+}
+
 TEST_F(GlesRendererTest, FadedOutMaterialsAndHiddenLayersAreNotDrawn) {
     Camera& camera = AddCamera();
     MeshRenderer& faded = AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1});
@@ -319,19 +355,30 @@ TEST_F(GlesRendererTest, FadedOutMaterialsAndHiddenLayersAreNotDrawn) {
 }
 
 TEST_F(GlesRendererTest, ShadowsDarkenTheGroundUnderThem) {
-    AddCamera();
-    AddMesh(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}).material().SetShader("Unlit");
-    Render();
-    const Rgba bare = At(kWidth / 2, kHeight / 2);
-    // The middle of the view looks at the ground 1.2 ahead of the origin.
-    GameObject* go = GameObject::Create("Shadow");
-    go->transform().SetPosition({0, 0, 1.2f});
-    auto* shadow = go->AddComponent<BlobShadow>();
-    shadow->SetSize(2.0f);
-    shadow->SetOpacity(0.8f);
+    const Rgba bare = GroundInView();
+    AddShadow({0, 0, 1.2f}, 2.0f, 0.8f);
     Render();
     const Rgba shaded = At(kWidth / 2, kHeight / 2);
     EXPECT_LT(shaded.r, bare.r - 100);
+}
+
+TEST_F(GlesRendererTest, AGroundedShadowLiesOnTheGroundUnderWhatFliesAndAnOvalFollowsItsHeading) {
+    const Rgba bare = GroundInView();
+    // Above the spot the middle of the view sees.
+    BlobShadow* shadow = &AddShadow({0, 5.0f, 1.2f}, 0.6f, 0.9f);
+    GameObject* go = &shadow->gameObject();
+    shadow->SetLength(3.0f);
+    Render();
+    EXPECT_EQ(At(kWidth / 2, kHeight / 2).r, bare.r) << "without onGround the disc stays up with its object";
+    shadow->SetOnGround(true);
+    Render();
+    EXPECT_LT(At(kWidth / 2, kHeight / 2).r, bare.r - 40) << "on the ground under the object";
+    // The oval is long along the object's forward axis: turned across the view, it reaches aside.
+    const int aside = kWidth / 2 + kWidth / 10;
+    EXPECT_EQ(At(aside, kHeight / 2).r, bare.r);
+    go->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vector3(0, 1, 0)));
+    Render();
+    EXPECT_LT(At(aside, kHeight / 2).r, bare.r - 20);
 }
 
 TEST_F(GlesRendererTest, OverlayLabelsDrawAtTheTopLeft) {

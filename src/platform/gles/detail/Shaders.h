@@ -102,10 +102,13 @@ void main() {
         float r = length(vUv - vec2(0.5)) * 2.0;
         c.a *= 1.0 - smoothstep(0.5, 1.0, r);
     } else if (uMode == 4) {
-        // Sky: the fog colour at the horizon up to the material's colour overhead, stars at night.
+        // Sky: the fog colour at the horizon up to the material's colour overhead, stars at night,
+        // and a glow low over the horizon: a warm haze by day, the party's lights by night.
         float up = smoothstep(-5.0, 90.0, vWorld.y);
         vec3 sky = mix(uFogColor, c.rgb, up);
         float dark = 1.0 - smoothstep(0.08, 0.25, dot(c.rgb, vec3(0.3, 0.5, 0.2)));
+        float low = exp(-abs(vWorld.y - 6.0) / 22.0);
+        sky += mix(vec3(0.12, 0.09, 0.04), vec3(0.22, 0.05, 0.2), dark) * low;
         vec2 cell = floor(vWorld.xy * 0.6);
         float star = step(0.985, Hash(cell)) * dark * up;
         oColor = vec4(sky + vec3(star), c.a);

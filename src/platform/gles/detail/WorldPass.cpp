@@ -17,6 +17,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine::detail {
@@ -44,7 +45,7 @@ WorldPass::WorldPass(SpriteTextures& textures) : textures_(textures) {
     items_.reserve(1024);
     instances_.reserve(1024);
     particleSystems_.reserve(64);
-    pointLights_.reserve(kMaxPointLights);
+    pointLights_.reserve(64);
 }
 
 WorldPass::~WorldPass() {
@@ -89,15 +90,23 @@ bool WorldPass::CreateGpuObjects() {
     return true;
 }
 
-void WorldPass::SetUpLights() {
+void WorldPass::SetUpLights(const Vector3& eye) {
     const Light* directional = nullptr;
     pointLights_.clear();
     for (const Light* light : RenderWorld::Instance()->lights()) {
         if (light->type() == LightType::Directional) {
             if (!directional || light->intensity() > directional->intensity()) directional = light;
-        } else if (pointLights_.size() < static_cast<std::size_t>(kMaxPointLights)) {
+        } else if (light->intensity() > 0.0f) {
             pointLights_.push_back(light);
         }
+    }
+    // The shader takes a few: those nearest the camera light what is seen up close.
+    if (pointLights_.size() > static_cast<std::size_t>(kMaxPointLights)) {
+        const auto nearer = [&eye](const Light* a, const Light* b) {
+            return glm::length(a->transform().position() - eye) < glm::length(b->transform().position() - eye);
+        };
+        std::partial_sort(pointLights_.begin(), pointLights_.begin() + kMaxPointLights, pointLights_.end(), nearer);
+        pointLights_.resize(kMaxPointLights);
     }
     Vector3 direction{0, -1, 0};
     Vector3 color{0, 0, 0};
@@ -224,7 +233,8 @@ void WorldPass::CollectParticles(const Camera& camera, const Vector3& eye, const
             const Vector3 world(toWorld * Vector4(p.position, 1.0f));
             const Matrix4 model = glm::translate(Matrix4(1.0f), world) * facing *
                                   glm::scale(Matrix4(1.0f), Vector3(p.size, p.size, 1.0f));
-            Add(quad, kUnlit, 2, model, system->CurrentColor(p), layer, eye);
+            // Soft round dots: sparkles, dust and bursts rather than squares.
+            Add(quad, kDisc, 2, model, system->CurrentColor(p), layer, eye);
         }
     }
 }
@@ -234,10 +244,16 @@ void WorldPass::CollectShadows(const Camera& camera, const Vector3& eye) {
     for (const BlobShadow* s : RenderWorld::Instance()->blobShadows()) {
         const int layer = s->gameObject().layer();
         if (!camera.Draws(layer) || s->opacity() <= 0.0f) continue;
-        const Vector3 at = s->transform().position() + Vector3(0, s->groundOffset(), 0);
-        const Matrix4 model =
-            glm::translate(Matrix4(1.0f), at) * glm::scale(Matrix4(1.0f), Vector3(s->size(), 1.0f, s->size()));
-        Add(disc, kDisc, 1, model, Color(0, 0, 0, Clamp01(s->opacity())), layer, eye);
+        const Transform& t = s->transform();
+        Vector3 at = t.position();
+        const Vector3 footprint = s->Footprint(at.y);
+        at.y = (s->onGround() ? 0.0f : at.y) + s->groundOffset();
+        // Turned about the vertical only, so an oval follows its vehicle's heading.
+        const Vector3 forward = t.forward();
+        const float yaw = std::atan2(forward.x, forward.z);
+        const Matrix4 model = glm::rotate(glm::translate(Matrix4(1.0f), at), yaw, Vector3(0, 1, 0)) *
+                              glm::scale(Matrix4(1.0f), Vector3(footprint.x, 1.0f, footprint.y));
+        Add(disc, kDisc, 1, model, Color(0, 0, 0, Clamp01(footprint.z)), layer, eye);
     }
 }
 
@@ -359,7 +375,7 @@ int WorldPass::Draw(const Camera& camera, float aspect) {
                 RenderSettings::fog() ? 1.0f : 0.0f);
     const Color& fog = RenderSettings::fogColor();
     glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
-    SetUpLights();
+    SetUpLights(eye);
 
     Collect(camera);
     Upload();

@@ -1,7 +1,7 @@
 #pragma once
 // WorldPass: draws the 3D render model for one camera — meshes, sprites, particles and blob
-// shadows — as instanced batches of equal mesh and shading, lit by one directional light and up
-// to eight point lights, fogged and bent by "_QOffset".
+// shadows — as instanced batches of equal mesh and shading, lit by one directional light and the
+// eight point lights nearest the camera, fogged and bent by "_QOffset".
 
 #include "platform/core/Math.h"
 #include "platform/gles/detail/GlesProgram.h"
@@ -56,7 +56,7 @@ private:
     };
 
     bool CreateGpuObjects();
-    void SetUpLights();
+    void SetUpLights(const Vector3& eye);
     void Collect(const Camera& camera);
     void CollectMeshes(const Camera& camera, const Vector3& eye);
     void CollectSprites(const Camera& camera, const Vector3& eye, const Matrix4& facing);
