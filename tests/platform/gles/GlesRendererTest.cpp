@@ -278,6 +278,23 @@ TEST_F(GlesRendererTest, FogAndTheWorldBendChangeWhatTheBoxLooksLike) {
     EXPECT_TRUE(IsSky(At(kWidth / 2, kHeight / 2)));
 }
 
+// Pieces the camera cannot show cost no draw; one the world bend brings into view is drawn.
+TEST_F(GlesRendererTest, OnlyWhatTheCameraCanShowIsDrawn) {
+    AddCamera();
+    AddLight();
+    AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1});
+    AddMesh(PrimitiveType::Sphere, {0, 3, -12}, Color::White());      // behind the camera
+    AddMesh(PrimitiveType::Capsule, {0, 0, 1500}, Color::White());    // beyond its far plane
+    AddMesh(PrimitiveType::Cylinder, {-60, 0.5f, 30}, Color::White()); // far off to the left
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+
+    // About 34 ahead of the camera and 60 to the left: an offset of 513 brings it back to the middle.
+    Shader::SetGlobalVector("_QOffset", {513, 0, 0, 0});
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 2);
+}
+
 TEST_F(GlesRendererTest, PointLightsLightOnlyTheLayersInTheirMask) {
     AddCamera();
     RenderSettings::SetAmbientLight(Color::Black());

@@ -132,9 +132,11 @@ void WorldPass::SetUpLights() {
     }
 }
 
-void WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer,
-                    const Vector3& eye) {
-    if (!mesh) return;
+WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color,
+                                int layer, const Vector3& eye) {
+    if (!mesh) return nullptr;
+    // The sky surrounds the camera; everything else the camera cannot show costs the GPU for nothing.
+    if (mode != kSky && !volume_.Sees(model, mesh->center, mesh->radius)) return nullptr;
     Item item;
     item.mesh = mesh;
     item.mode = mode;
@@ -152,6 +154,7 @@ void WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& mod
     item.instance.uvRect[2] = 1.0f;
     item.instance.uvRect[3] = 1.0f;
     items_.push_back(item);
+    return &items_.back();
 }
 
 void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
@@ -171,10 +174,10 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         // NOTE: the sky is seen from inside, so it goes with the see-through pieces (no culling),
         // after every opaque piece, and only fills what they left empty.
         const int queue = mode == kSky || material.transparent() || color.a < 1.0f ? 2 : 0;
-        Add(meshes_.Get(r->mesh()), mode, queue, model, color, layer, eye);
-        if (mode == kLit && !items_.empty()) {
-            if (layer == runnerLayer_) items_.back().instance.lights |= kRimBit;
-            if (r->mesh() == boxMesh_) items_.back().instance.lights |= kEdgeBit;
+        Item* item = Add(meshes_.Get(r->mesh()), mode, queue, model, color, layer, eye);
+        if (item && mode == kLit) {
+            if (layer == runnerLayer_) item->instance.lights |= kRimBit;
+            if (r->mesh() == boxMesh_) item->instance.lights |= kEdgeBit;
         }
     }
 }
@@ -199,14 +202,14 @@ void WorldPass::CollectSprites(const Camera& camera, const Vector3& eye, const M
             Add(quad, kUnlit, 2, model, color, layer, eye);
             continue;
         }
-        Add(quad, kSprite, 2, model, color, layer, eye);
+        Item* item = Add(quad, kSprite, 2, model, color, layer, eye);
+        if (!item) continue;
         // The quad's uv (0, 0) is its lower-left corner; texture rows run down from the top.
-        Item& item = items_.back();
-        item.texture = uv.texture;
-        item.instance.uvRect[0] = uv.topLeft.x;
-        item.instance.uvRect[1] = uv.bottomRight.y;
-        item.instance.uvRect[2] = uv.bottomRight.x;
-        item.instance.uvRect[3] = uv.topLeft.y;
+        item->texture = uv.texture;
+        item->instance.uvRect[0] = uv.topLeft.x;
+        item->instance.uvRect[1] = uv.bottomRight.y;
+        item->instance.uvRect[2] = uv.bottomRight.x;
+        item->instance.uvRect[3] = uv.topLeft.y;
     }
 }
 
@@ -353,6 +356,7 @@ int WorldPass::Draw(const Camera& camera, float aspect) {
     runnerLayer_ = LayerMask::NameToLayer("Runner");
     const Vector4 bend = Shader::GetGlobalVector("_QOffset");
     glUniform4fv(uQOffset_, 1, glm::value_ptr(bend));
+    volume_ = ViewVolume(view, projection, Vector2(bend.x, bend.y));
     const Color& ambient = RenderSettings::ambientLight();
     glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
     glUniform3f(uFog_, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
