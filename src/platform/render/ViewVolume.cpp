@@ -8,6 +8,10 @@ namespace engine {
 namespace {
 // NOTE: the bend's scale, as the world shader applies it: (depth / 100)².
 constexpr float kBendPerDepth = 0.01f;
+
+float LargestScale(const Matrix4& model) {
+    return std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+}
 }  // namespace
 
 ViewVolume::ViewVolume(const Matrix4& view, const Matrix4& projection, const Vector2& bend)
@@ -50,10 +54,21 @@ bool ViewVolume::Sees(const Vector3& center, float radius, bool bent) const {
     return true;
 }
 
+float ViewVolume::ScreenRadius(const Vector3& center, float radius) const {
+    // NOTE: projection[3][3] is 1 for an orthographic view and 0 for a perspective one.
+    const float yScale = projection_[1][1];
+    if (projection_[3][3] != 0.0f) return radius * yScale;
+    const float depth = -(view_ * Vector4(center, 1.0f)).z;
+    if (depth <= radius) return 1.0f;
+    return radius * yScale / depth;
+}
+
 bool ViewVolume::Sees(const Matrix4& model, const Vector3& center, float radius, bool bent) const {
-    const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                                  glm::length(Vector3(model[2]))});
-    return Sees(Vector3(model * Vector4(center, 1.0f)), radius * scale, bent);
+    return Sees(Vector3(model * Vector4(center, 1.0f)), radius * LargestScale(model), bent);
+}
+
+float ViewVolume::ScreenRadius(const Matrix4& model, const Vector3& center, float radius) const {
+    return ScreenRadius(Vector3(model * Vector4(center, 1.0f)), radius * LargestScale(model));
 }
 
 }  // namespace engine

@@ -18,6 +18,11 @@ public:
     // The same for a mesh-space sphere placed by `model`.
     bool Sees(const Matrix4& model, const Vector3& center, float radius, bool bent = true) const;
 
+    // How big the sphere looks: its radius as a fraction of half the view's height (1 fills it;
+    // a sphere round the camera counts as filling it).
+    float ScreenRadius(const Vector3& center, float radius) const;
+    float ScreenRadius(const Matrix4& model, const Vector3& center, float radius) const;
+
     // How far the bend moves a point `depth` ahead of the camera, in view space.
     Vector2 BendAt(float depth) const;
 

@@ -295,6 +295,27 @@ TEST_F(GlesRendererTest, OnlyWhatTheCameraCanShowIsDrawn) {
     EXPECT_EQ(renderer_->drawCalls(), 2);
 }
 
+// A round piece a few pixels across goes out in the coarse form, a batch of its own; one seen
+// big keeps the full form, and a mesh made in code is never swapped.
+TEST_F(GlesRendererTest, RoundPiecesSeenSmallAreDrawnCoarse) {
+    AddCamera();
+    AddLight();
+    AddMesh(PrimitiveType::Sphere, {0, 0.5f, 0}, Color::White());
+    AddMesh(PrimitiveType::Sphere, {1, 0.5f, 1}, Color::White());
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+    MeshRenderer& far = AddMesh(PrimitiveType::Sphere, {0, 0.5f, 120}, Color::White());
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 2);
+    AddMesh(PrimitiveType::Sphere, {2, 0.5f, 120}, Color::White())
+        .SetMesh(std::make_shared<const Mesh>(Mesh::Generate(PrimitiveType::Sphere)));
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 3) << "its own mesh is drawn as it is, not with the coarse ones";
+    far.transform().SetPosition({0, 0.5f, 2});
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 2) << "brought near, the sphere is full again";
+}
+
 TEST_F(GlesRendererTest, PointLightsLightOnlyTheLayersInTheirMask) {
     AddCamera();
     RenderSettings::SetAmbientLight(Color::Black());

@@ -74,3 +74,16 @@ TEST(ViewVolumeTest, TheWorldBendMovesWhatIsSeenFarAhead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewVolumeTest, ScreenRadiusShrinksWithDepthInPerspectiveOnly) {
+    // tan 30° = 0.577: a sphere of radius 1 at 10 ahead is a tenth of 5.77, half the view's height.
+    EXPECT_NEAR(Volume().ScreenRadius(Vector3(0, 0, 10), 1.0f), 0.1732f, 1e-3f);
+    EXPECT_NEAR(Volume().ScreenRadius(Vector3(3, 0, 100), 1.0f), 0.01732f, 1e-4f);
+    EXPECT_EQ(Volume().ScreenRadius(Vector3(0, 0, 0.5f), 1.0f), 1.0f) << "round the camera, it fills the view";
+    const ViewVolume flat(Matrix4(1.0f), glm::ortho(-2.0f, 2.0f, -4.0f, 4.0f, 0.3f, 100.0f), {0, 0});
+    EXPECT_NEAR(flat.ScreenRadius(Vector3(0, 0, -50), 1.0f), 0.25f, 1e-5f);
+}
+
+}  // namespace

@@ -33,6 +33,10 @@ std::shared_ptr<const Mesh> MakeShadowMesh() {
     return mesh;
 }
 
+// Round primitives smaller on screen than this (a fraction of half its height; 0.02 is about ten
+// pixels on a phone) are drawn in their coarse form.
+constexpr float kCoarseBelow = 0.02f;
+
 float MaterialAlpha(const Material& material) {
     const float fade = material.HasFloat("_Fade") ? material.GetFloat("_Fade") : 1.0f;
     return material.color().a * fade;
@@ -157,6 +161,15 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
     return &items_.back();
 }
 
+const GpuMesh* WorldPass::MeshFor(const MeshRenderer& renderer, const Matrix4& model) {
+    const std::shared_ptr<const Mesh>& mesh = renderer.mesh();
+    const GpuMesh* gpu = meshes_.Get(mesh);
+    // Meshes made in code are drawn as they are.
+    if (!gpu || mesh != Mesh::Primitive(renderer.primitive())) return gpu;
+    if (volume_.ScreenRadius(model, gpu->center, gpu->radius) >= kCoarseBelow) return gpu;
+    return meshes_.Get(Mesh::CoarsePrimitive(renderer.primitive()));
+}
+
 void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
     for (const MeshRenderer* r : RenderWorld::Instance()->meshRenderers()) {
         const int layer = r->layer();
@@ -174,7 +187,7 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         // NOTE: the sky is seen from inside, so it goes with the see-through pieces (no culling),
         // after every opaque piece, and only fills what they left empty.
         const int queue = mode == kSky || material.transparent() || color.a < 1.0f ? 2 : 0;
-        Item* item = Add(meshes_.Get(r->mesh()), mode, queue, model, color, layer, eye);
+        Item* item = Add(MeshFor(*r, model), mode, queue, model, color, layer, eye);
         if (item && mode == kLit) {
             if (layer == runnerLayer_) item->instance.lights |= kRimBit;
             if (r->mesh() == boxMesh_) item->instance.lights |= kEdgeBit;
@@ -252,13 +265,14 @@ void WorldPass::Collect(const Camera& camera) {
     CollectSprites(camera, eye, facing);
     CollectParticles(camera, eye, facing);
     CollectShadows(camera, eye);
-    // Queues in order; opaque by batch; see-through far to near within each batch.
+    // Queues in order, each by batch; opaque near to far within a batch, so that the depth test
+    // spares the shading of what is hidden; see-through far to near, so that it blends right.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mode != b.mode) return a.mode < b.mode;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.queue == 2 && a.distance > b.distance;
+        return a.queue == 2 ? a.distance > b.distance : a.distance < b.distance;
     });
 }
 

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Camera;
+class MeshRenderer;
 class Light;
 class ParticleSystem;
 }  // namespace engine
@@ -60,6 +61,8 @@ private:
     void SetUpLights();
     void Collect(const Camera& camera);
     void CollectMeshes(const Camera& camera, const Vector3& eye);
+    // The renderer's mesh, or its coarse form when it is a round primitive seen small.
+    const GpuMesh* MeshFor(const MeshRenderer& renderer, const Matrix4& model);
     void CollectSprites(const Camera& camera, const Vector3& eye, const Matrix4& facing);
     void CollectParticles(const Camera& camera, const Vector3& eye, const Matrix4& facing);
     void CollectShadows(const Camera& camera, const Vector3& eye);
