@@ -46,6 +46,12 @@ public:
     static Mesh Generate(PrimitiveType type);
     // The process-wide shared copy of each primitive, made on first use.
     static const std::shared_ptr<const Mesh>& Primitive(PrimitiveType type);
+    // The same shape in half the segments, for round pieces seen a few pixels across; Box, Plane
+    // and Quad are their own coarse form.
+    static const std::shared_ptr<const Mesh>& CoarsePrimitive(PrimitiveType type);
+
+private:
+    static Mesh Generate(PrimitiveType type, int divisor);
 };
 
 }  // namespace engine

@@ -294,6 +294,44 @@ TEST_F(GlesRendererTest, FogAndTheWorldBendChangeWhatTheBoxLooksLike) {
     EXPECT_TRUE(IsSky(At(kWidth / 2, kHeight / 2)));
 }
 
+// Pieces the camera cannot show cost no draw; one the world bend brings into view is drawn.
+TEST_F(GlesRendererTest, OnlyWhatTheCameraCanShowIsDrawn) {
+    AddCamera();
+    AddLight();
+    AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1});
+    AddMesh(PrimitiveType::Sphere, {0, 3, -12}, Color::White());      // behind the camera
+    AddMesh(PrimitiveType::Capsule, {0, 0, 1500}, Color::White());    // beyond its far plane
+    AddMesh(PrimitiveType::Cylinder, {-60, 0.5f, 30}, Color::White()); // far off to the left
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+
+    // About 34 ahead of the camera and 60 to the left: an offset of 513 brings it back to the middle.
+    Shader::SetGlobalVector("_QOffset", {513, 0, 0, 0});
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 2);
+}
+
+// A round piece a few pixels across goes out in the coarse form, a batch of its own; one seen
+// big keeps the full form, and a mesh made in code is never swapped.
+TEST_F(GlesRendererTest, RoundPiecesSeenSmallAreDrawnCoarse) {
+    AddCamera();
+    AddLight();
+    AddMesh(PrimitiveType::Sphere, {0, 0.5f, 0}, Color::White());
+    AddMesh(PrimitiveType::Sphere, {1, 0.5f, 1}, Color::White());
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+    MeshRenderer& far = AddMesh(PrimitiveType::Sphere, {0, 0.5f, 120}, Color::White());
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 2);
+    AddMesh(PrimitiveType::Sphere, {2, 0.5f, 120}, Color::White())
+        .SetMesh(std::make_shared<const Mesh>(Mesh::Generate(PrimitiveType::Sphere)));
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 3) << "its own mesh is drawn as it is, not with the coarse ones";
+    far.transform().SetPosition({0, 0.5f, 2});
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 2) << "brought near, the sphere is full again";
+}
+
 TEST_F(GlesRendererTest, PointLightsLightOnlyTheLayersInTheirMask) {
     AddCamera();
     RenderSettings::SetAmbientLight(Color::Black());

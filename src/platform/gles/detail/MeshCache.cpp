@@ -65,6 +65,9 @@ GpuMesh MeshCache::Upload(const Mesh& mesh) {
     }
     GpuMesh gpu;
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    const Bounds bounds = mesh.bounds();
+    gpu.center = bounds.center();
+    gpu.radius = glm::length(bounds.size()) * 0.5f;
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
     glGenBuffers(1, &gpu.vbo);

@@ -16,6 +16,9 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLuint ibo = 0;
     GLsizei indexCount = 0;
+    // A sphere round the mesh, in its own space, for leaving out what a camera cannot see.
+    Vector3 center{0.0f, 0.0f, 0.0f};
+    float radius = 0.0f;
 };
 
 class MeshCache {

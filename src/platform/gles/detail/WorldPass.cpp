@@ -34,6 +34,10 @@ std::shared_ptr<const Mesh> MakeShadowMesh() {
     return mesh;
 }
 
+// Round primitives smaller on screen than this (a fraction of half its height; 0.02 is about ten
+// pixels on a phone) are drawn in their coarse form.
+constexpr float kCoarseBelow = 0.02f;
+
 float MaterialAlpha(const Material& material) {
     const float fade = material.HasFloat("_Fade") ? material.GetFloat("_Fade") : 1.0f;
     return material.color().a * fade;
@@ -141,9 +145,11 @@ void WorldPass::SetUpLights(const Vector3& eye) {
     }
 }
 
-void WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer,
-                    const Vector3& eye) {
-    if (!mesh) return;
+WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color,
+                                int layer, const Vector3& eye) {
+    if (!mesh) return nullptr;
+    // The sky surrounds the camera; everything else the camera cannot show costs the GPU for nothing.
+    if (mode != kSky && !volume_.Sees(model, mesh->center, mesh->radius)) return nullptr;
     Item item;
     item.mesh = mesh;
     item.mode = mode;
@@ -161,6 +167,16 @@ void WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& mod
     item.instance.uvRect[2] = 1.0f;
     item.instance.uvRect[3] = 1.0f;
     items_.push_back(item);
+    return &items_.back();
+}
+
+const GpuMesh* WorldPass::MeshFor(const MeshRenderer& renderer, const Matrix4& model) {
+    const std::shared_ptr<const Mesh>& mesh = renderer.mesh();
+    const GpuMesh* gpu = meshes_.Get(mesh);
+    // Meshes made in code are drawn as they are.
+    if (!gpu || mesh != Mesh::Primitive(renderer.primitive())) return gpu;
+    if (volume_.ScreenRadius(model, gpu->center, gpu->radius) >= kCoarseBelow) return gpu;
+    return meshes_.Get(Mesh::CoarsePrimitive(renderer.primitive()));
 }
 
 void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
@@ -180,10 +196,10 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         // NOTE: the sky is seen from inside, so it goes with the see-through pieces (no culling),
         // after every opaque piece, and only fills what they left empty.
         const int queue = mode == kSky || material.transparent() || color.a < 1.0f ? 2 : 0;
-        Add(meshes_.Get(r->mesh()), mode, queue, model, color, layer, eye);
-        if (mode == kLit && !items_.empty()) {
-            if (layer == runnerLayer_) items_.back().instance.lights |= kRimBit;
-            if (r->mesh() == boxMesh_) items_.back().instance.lights |= kEdgeBit;
+        Item* item = Add(MeshFor(*r, model), mode, queue, model, color, layer, eye);
+        if (item && mode == kLit) {
+            if (layer == runnerLayer_) item->instance.lights |= kRimBit;
+            if (r->mesh() == boxMesh_) item->instance.lights |= kEdgeBit;
         }
     }
 }
@@ -208,14 +224,14 @@ void WorldPass::CollectSprites(const Camera& camera, const Vector3& eye, const M
             Add(quad, kUnlit, 2, model, color, layer, eye);
             continue;
         }
-        Add(quad, kSprite, 2, model, color, layer, eye);
+        Item* item = Add(quad, kSprite, 2, model, color, layer, eye);
+        if (!item) continue;
         // The quad's uv (0, 0) is its lower-left corner; texture rows run down from the top.
-        Item& item = items_.back();
-        item.texture = uv.texture;
-        item.instance.uvRect[0] = uv.topLeft.x;
-        item.instance.uvRect[1] = uv.bottomRight.y;
-        item.instance.uvRect[2] = uv.bottomRight.x;
-        item.instance.uvRect[3] = uv.topLeft.y;
+        item->texture = uv.texture;
+        item->instance.uvRect[0] = uv.topLeft.x;
+        item->instance.uvRect[1] = uv.bottomRight.y;
+        item->instance.uvRect[2] = uv.bottomRight.x;
+        item->instance.uvRect[3] = uv.topLeft.y;
     }
 }
 
@@ -265,13 +281,14 @@ void WorldPass::Collect(const Camera& camera) {
     CollectSprites(camera, eye, facing);
     CollectParticles(camera, eye, facing);
     CollectShadows(camera, eye);
-    // Queues in order; opaque by batch; see-through far to near within each batch.
+    // Queues in order, each by batch; opaque near to far within a batch, so that the depth test
+    // spares the shading of what is hidden; see-through far to near, so that it blends right.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mode != b.mode) return a.mode < b.mode;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.queue == 2 && a.distance > b.distance;
+        return a.queue == 2 ? a.distance > b.distance : a.distance < b.distance;
     });
 }
 
@@ -369,6 +386,7 @@ int WorldPass::Draw(const Camera& camera, float aspect) {
     runnerLayer_ = LayerMask::NameToLayer("Runner");
     const Vector4 bend = Shader::GetGlobalVector("_QOffset");
     glUniform4fv(uQOffset_, 1, glm::value_ptr(bend));
+    volume_ = ViewVolume(view, projection, Vector2(bend.x, bend.y));
     const Color& ambient = RenderSettings::ambientLight();
     glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
     glUniform3f(uFog_, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),

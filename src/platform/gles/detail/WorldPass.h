@@ -8,6 +8,7 @@
 #include "platform/gles/detail/MeshCache.h"
 #include "platform/gles/detail/Shaders.h"
 #include "platform/gles/detail/SpriteTextures.h"
+#include "platform/render/ViewVolume.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Camera;
+class MeshRenderer;
 class Light;
 class ParticleSystem;
 }  // namespace engine
@@ -59,11 +61,14 @@ private:
     void SetUpLights(const Vector3& eye);
     void Collect(const Camera& camera);
     void CollectMeshes(const Camera& camera, const Vector3& eye);
+    // The renderer's mesh, or its coarse form when it is a round primitive seen small.
+    const GpuMesh* MeshFor(const MeshRenderer& renderer, const Matrix4& model);
     void CollectSprites(const Camera& camera, const Vector3& eye, const Matrix4& facing);
     void CollectParticles(const Camera& camera, const Vector3& eye, const Matrix4& facing);
     void CollectShadows(const Camera& camera, const Vector3& eye);
-    void Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer,
-             const Vector3& eye);
+    // The item added; none when there is no mesh or the camera cannot see it.
+    Item* Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer,
+              const Vector3& eye);
     void Upload();
     int Submit();
     void BindInstances(std::size_t first) const;
@@ -80,6 +85,7 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<const Light*> pointLights_;
     std::array<std::uint32_t, 32> layerLights_{};
+    ViewVolume volume_;
 
     GLint uView_ = -1, uProjection_ = -1, uQOffset_ = -1, uMode_ = -1, uAmbient_ = -1;
     GLint uLightDirection_ = -1, uLightColor_ = -1, uPointCount_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
