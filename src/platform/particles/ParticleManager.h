@@ -25,6 +25,8 @@ public:
     void Add(ParticleSystem& system);
     void Remove(ParticleSystem& system);
     int systemCount() const;
+    // The enabled systems. NOTE: a system that left during this frame's step reads as null.
+    const std::vector<ParticleSystem*>& systems() const { return systems_; }
 
 private:
     std::vector<ParticleSystem*> systems_;

@@ -3,6 +3,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Layers.h"
 #include "platform/object/Transform.h"
+#include "platform/particles/ParticleManager.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -47,7 +48,6 @@ float MaterialAlpha(const Material& material) {
 WorldPass::WorldPass(SpriteTextures& textures) : textures_(textures) {
     items_.reserve(1024);
     instances_.reserve(1024);
-    particleSystems_.reserve(64);
     pointLights_.reserve(kMaxPointLights);
 }
 
@@ -230,11 +230,13 @@ void WorldPass::CollectSprites(const Camera& camera, const Vector3& eye, const M
 
 void WorldPass::CollectParticles(const Camera& camera, const Vector3& eye, const Matrix4& facing) {
     const GpuMesh* quad = meshes_.Get(Mesh::Primitive(PrimitiveType::Quad));
-    particleSystems_.clear();
-    GameObject::FindObjectsOfType(particleSystems_);
-    for (const ParticleSystem* system : particleSystems_) {
+    const ParticleManager* manager = ParticleManager::Instance();
+    if (!manager) return;
+    // The manager's list of enabled systems, not a walk over every object each frame.
+    for (const ParticleSystem* system : manager->systems()) {
+        if (!system || !system->isActiveAndEnabled()) continue;
         const int layer = system->gameObject().layer();
-        if (!system->isActiveAndEnabled() || !camera.Draws(layer)) continue;
+        if (!camera.Draws(layer)) continue;
         const Matrix4 toWorld = system->SimulationToWorld();
         const Particle* particles = system->particles();
         for (int i = 0; i < system->particleCount(); ++i) {

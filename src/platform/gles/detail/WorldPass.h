@@ -18,7 +18,6 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class Light;
-class ParticleSystem;
 }  // namespace engine
 
 namespace engine::detail {
@@ -83,7 +82,6 @@ private:
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
     std::vector<Instance> instances_;
-    std::vector<ParticleSystem*> particleSystems_;
     std::vector<const Light*> pointLights_;
     std::array<std::uint32_t, 32> layerLights_{};
     ViewVolume volume_;
