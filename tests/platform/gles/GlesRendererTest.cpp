@@ -332,6 +332,26 @@ TEST_F(GlesRendererTest, RoundPiecesSeenSmallAreDrawnCoarse) {
     EXPECT_EQ(renderer_->drawCalls(), 2) << "brought near, the sphere is full again";
 }
 
+// Live particles are drawn where they are; a disabled system's are not.
+TEST_F(GlesRendererTest, ParticlesOfEnabledSystemsAreDrawn) {
+    AddCamera();
+    RegisterParticleTypes();
+    engine_->AddSystem<ParticleManager>(SystemOrder::Particles);
+    GameObject* go = GameObject::Create("Sparks");
+    go->transform().SetPosition({0, 0.5f, 0});
+    auto* sparks = go->AddComponent<ParticleSystem>();
+    sparks->startSpeed = ParticleRange{0.0f};
+    sparks->startSize = ParticleRange{1.5f};
+    sparks->startColor = {1, 1, 0, 1};
+    sparks->rateOverTime = 0.0f;
+    sparks->Emit(5);
+    Render();
+    EXPECT_FALSE(IsSky(At(kWidth / 2, kHeight / 2)));
+    sparks->SetEnabled(false);
+    Render();
+    EXPECT_TRUE(IsSky(At(kWidth / 2, kHeight / 2)));
+}
+
 TEST_F(GlesRendererTest, PointLightsLightOnlyTheLayersInTheirMask) {
     AddCamera();
     RenderSettings::SetAmbientLight(Color::Black());

@@ -11,6 +11,7 @@ constexpr int kAttrModel = 3;  // four columns: 3..6
 constexpr int kAttrColor = 7;
 constexpr int kAttrLights = 8;
 constexpr int kAttrUvRect = 9;
+constexpr int kAttrNormalMatrix = 10;  // three columns: 10..12
 constexpr int kMaxPointLights = 8;
 constexpr unsigned kDirectionalBit = 1u << 8;
 // Shading hints in the instance's light mask: a strong rim (characters), soft box edges.
@@ -31,6 +32,9 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in uint iLights;
 layout(location = 9) in vec4 iUvRect;  // uv at the mesh's uv (0, 0) and at (1, 1)
+layout(location = 10) in vec3 iNormal0;  // the model's inverse transpose, made once per piece
+layout(location = 11) in vec3 iNormal1;
+layout(location = 12) in vec3 iNormal2;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uQOffset;
@@ -52,7 +56,7 @@ void main() {
     // The sky surrounds the camera: it is not bent with the ground.
     if (uMode != 4) view.xy += uQOffset.xy * (d * d);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = mix(iUvRect.xy, iUvRect.zw, aUv);
     vColor = iColor;
     vDepth = -view.z;

@@ -3,6 +3,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Layers.h"
 #include "platform/object/Transform.h"
+#include "platform/particles/ParticleManager.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -48,7 +49,7 @@ float MaterialAlpha(const Material& material) {
 WorldPass::WorldPass(SpriteTextures& textures) : textures_(textures) {
     items_.reserve(1024);
     instances_.reserve(1024);
-    particleSystems_.reserve(64);
+    // Every lamp in view is gathered before the nearest few are kept.
     pointLights_.reserve(64);
 }
 
@@ -166,6 +167,8 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
     item.instance.uvRect[1] = 0.0f;
     item.instance.uvRect[2] = 1.0f;
     item.instance.uvRect[3] = 1.0f;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::memcpy(item.instance.normalMatrix, glm::value_ptr(normalMatrix), sizeof(item.instance.normalMatrix));
     items_.push_back(item);
     return &items_.back();
 }
@@ -237,11 +240,13 @@ void WorldPass::CollectSprites(const Camera& camera, const Vector3& eye, const M
 
 void WorldPass::CollectParticles(const Camera& camera, const Vector3& eye, const Matrix4& facing) {
     const GpuMesh* quad = meshes_.Get(Mesh::Primitive(PrimitiveType::Quad));
-    particleSystems_.clear();
-    GameObject::FindObjectsOfType(particleSystems_);
-    for (const ParticleSystem* system : particleSystems_) {
+    const ParticleManager* manager = ParticleManager::Instance();
+    if (!manager) return;
+    // The manager's list of enabled systems, not a walk over every object each frame.
+    for (const ParticleSystem* system : manager->systems()) {
+        if (!system || !system->isActiveAndEnabled()) continue;
         const int layer = system->gameObject().layer();
-        if (!system->isActiveAndEnabled() || !camera.Draws(layer)) continue;
+        if (!camera.Draws(layer)) continue;
         const Matrix4 toWorld = system->SimulationToWorld();
         const Particle* particles = system->particles();
         for (int i = 0; i < system->particleCount(); ++i) {
@@ -327,6 +332,14 @@ void WorldPass::BindInstances(std::size_t first) const {
     glVertexAttribPointer(kAttrUvRect, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(Instance, uvRect)));
     glVertexAttribDivisor(kAttrUvRect, 1);
+    for (int c = 0; c < 3; ++c) {
+        const GLuint attr = static_cast<GLuint>(kAttrNormalMatrix + c);
+        glEnableVertexAttribArray(attr);
+        glVertexAttribPointer(attr, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Instance, normalMatrix) +
+                                                            static_cast<std::size_t>(c) * 3 * sizeof(float)));
+        glVertexAttribDivisor(attr, 1);
+    }
 }
 
 int WorldPass::Submit() {

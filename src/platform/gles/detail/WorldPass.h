@@ -18,7 +18,6 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class Light;
-class ParticleSystem;
 }  // namespace engine
 
 namespace engine::detail {
@@ -47,6 +46,7 @@ private:
         float color[4];
         std::uint32_t lights;
         float uvRect[4];  // uv at the mesh's (0, 0) and (1, 1); the whole mesh uv range unless a sprite
+        float normalMatrix[9];  // turns mesh normals into the world, once per piece rather than per vertex
     };
     struct Item {
         const GpuMesh* mesh = nullptr;
@@ -82,7 +82,6 @@ private:
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
     std::vector<Instance> instances_;
-    std::vector<ParticleSystem*> particleSystems_;
     std::vector<const Light*> pointLights_;
     std::array<std::uint32_t, 32> layerLights_{};
     ViewVolume volume_;
