@@ -87,7 +87,19 @@ uniform vec3 uPointColor[8];
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
 out vec4 oColor;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// Arithmetic only: a software rasteriser pays for every sin, and this runs per pixel.
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float Pow32(float x) {
+    x *= x;
+    x *= x;
+    x *= x;
+    x *= x;
+    return x * x;
+}
 float Noise(vec2 p) {
     vec2 i = floor(p);
     vec2 f = fract(p);
@@ -129,7 +141,7 @@ void main() {
             float wrap = max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
             light += uLightColor * wrap;
             vec3 h = normalize(v - uLightDirection);
-            specular = uLightColor * pow(max(dot(n, h), 0.0), 32.0) * 0.18;
+            specular = uLightColor * Pow32(max(dot(n, h), 0.0)) * 0.18;
         }
         for (int i = 0; i < uPointCount; ++i) {
             if (((vLights >> uint(i)) & 1u) == 0u) continue;
@@ -149,7 +161,8 @@ void main() {
         detail *= 0.95 + 0.08 * Noise(vWorld.xz * 0.7 + vWorld.y * 0.3);
         detail *= mix(0.72, 1.0, smoothstep(0.0, 0.7, vWorld.y + 0.05) + step(0.8, n.y));
         float rimStrength = (vLights & 512u) != 0u ? 0.55 : 0.12;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * rimStrength;
+        float facing = 1.0 - max(dot(n, v), 0.0);
+        float rim = facing * facing * facing * rimStrength;
         c.rgb = c.rgb * light * detail + specular + (uLightColor + skyAmbient) * rim;
     }
     if (uFog.z > 0.5) {

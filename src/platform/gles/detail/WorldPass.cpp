@@ -38,6 +38,9 @@ std::shared_ptr<const Mesh> MakeShadowMesh() {
 // Round primitives smaller on screen than this (a fraction of half its height; 0.02 is about ten
 // pixels on a phone) are drawn in their coarse form.
 constexpr float kCoarseBelow = 0.02f;
+// Pieces smaller than this (about a pixel and a half across a phone's half height) are left out:
+// under the fog they add nothing a player can see, and their vertices still cost a frame.
+constexpr float kUnseenBelow = 0.003f;
 
 float MaterialAlpha(const Material& material) {
     const float fade = material.HasFloat("_Fade") ? material.GetFloat("_Fade") : 1.0f;
@@ -195,11 +198,13 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         color.a = MaterialAlpha(material);
         if (color.a <= 0.0f) continue;
         const std::string& shader = material.shader();
+        const GpuMesh* mesh = MeshFor(*r, model);
+        if (mesh && shader != "Sky" && volume_.ScreenRadius(model, mesh->center, mesh->radius) < kUnseenBelow) continue;
         const int mode = shader == "Unlit" ? kUnlit : shader == "Sky" ? kSky : kLit;
         // NOTE: the sky is seen from inside, so it goes with the see-through pieces (no culling),
         // after every opaque piece, and only fills what they left empty.
         const int queue = mode == kSky || material.transparent() || color.a < 1.0f ? 2 : 0;
-        Item* item = Add(MeshFor(*r, model), mode, queue, model, color, layer, eye);
+        Item* item = Add(mesh, mode, queue, model, color, layer, eye);
         if (item && mode == kLit) {
             if (layer == runnerLayer_) item->instance.lights |= kRimBit;
             if (r->mesh() == boxMesh_) item->instance.lights |= kEdgeBit;
