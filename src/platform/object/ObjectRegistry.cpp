@@ -20,6 +20,11 @@ std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
     return slots;
 }
 
+void ObjectRegistry::Refresh(const std::vector<Slot>& slots) {
+    view_ = slots.data();
+    viewSize_ = static_cast<std::uint32_t>(slots.size());
+}
+
 ObjectHandle ObjectRegistry::Register(Object* object) {
     auto& slots = Slots();
     auto& free = FreeList();
@@ -30,6 +35,7 @@ ObjectHandle ObjectRegistry::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        Refresh(slots);
     }
     slots[index].object = object;
     ++g_live;

@@ -20,10 +20,10 @@ class ObjectRegistry {
 public:
     static ObjectHandle Register(Object* object);
     static void Unregister(ObjectHandle handle);
+    // Inline over a plain view of the slots: called for every running tween every frame.
     static Object* Resolve(ObjectHandle handle) {
-        const auto& slots = Slots();
-        if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
-        const Slot& s = slots[handle.index];
+        if (handle.index == 0 || handle.index >= viewSize_) return nullptr;
+        const Slot& s = view_[handle.index];
         return s.generation == handle.generation ? s.object : nullptr;
     }
     static std::size_t LiveCount();
@@ -34,6 +34,12 @@ private:
         std::uint32_t generation = 1;
     };
     static std::vector<Slot>& Slots();
+    static void Refresh(const std::vector<Slot>& slots);
+
+    // NOTE: mirrors Slots() after every change to it; constant-initialised, so it reads as empty
+    // before the first Register, whatever the order of static start-up.
+    static constinit inline const Slot* view_ = nullptr;
+    static constinit inline std::uint32_t viewSize_ = 0;
 };
 
 }  // namespace engine

@@ -233,6 +233,30 @@ void Tween::MoveValue(double from, double to, detail::MoveMode mode) {
     const double total = TotalDuration();
     const bool forward = to >= from;
     const double p = detail::SnapEnds(std::clamp(to, 0.0, total), total);
+    PlaceAt(p, forward);
+    const bool finite = loops_ > 0;
+    const bool arrived = finite && forward && p >= total && from < total - detail::kTimeEpsilon;
+    complete_ = finite && p >= total;
+    if (!mode.events) return;
+    if (onUpdate_) onUpdate_();
+    if (arrived && onComplete_ && RootAlive()) onComplete_();
+}
+
+bool Tween::StepPlain(double delta) {
+    // NOTE: only channels whose writes run no game code, so nothing can kill or restart the tween
+    // under us; the first step, delays, ends and callbacks take the general way.
+    const bool plain = kind_ == Kind::Tween && started_ && !backwards_ && busy_ == 0 && delayLeft_ <= 0.0 &&
+                       channel_ >= TweenChannel::Position && channel_ <= TweenChannel::LocalRotation &&
+                       duration_ > 0.0 && position_ > detail::kTimeEpsilon && !onUpdate_;
+    if (!plain) return false;
+    const double to = position_ + delta;
+    if (to >= TotalDuration() - detail::kTimeEpsilon) return false;
+    PlaceAt(to, true);
+    complete_ = false;
+    return true;
+}
+
+[[gnu::always_inline]] inline void Tween::PlaceAt(double p, bool forward) {
     int loop = 0;
     double fraction = 1.0;
     if (duration_ > 0.0) {
@@ -247,12 +271,6 @@ void Tween::MoveValue(double from, double to, detail::MoveMode mode) {
     Apply(fraction, loop);
     position_ = p;
     curLoop_ = loop;
-    const bool finite = loops_ > 0;
-    const bool arrived = finite && forward && p >= total && from < total - detail::kTimeEpsilon;
-    complete_ = finite && p >= total;
-    if (!mode.events) return;
-    if (onUpdate_) onUpdate_();
-    if (arrived && onComplete_ && RootAlive()) onComplete_();
 }
 
 void Tween::Startup() {

@@ -159,6 +159,10 @@ private:
     using Vec = detail::TweenVec;
 
     void MoveValue(double from, double to, detail::MoveMode mode);
+    // The common step of a running transform tween, done directly; false: take the general way.
+    bool StepPlain(double delta);
+    // Writes the value at play position `p` and keeps it as the position.
+    void PlaceAt(double p, bool forward);
     void Startup();
     void Apply(double fraction, int loop);
     Vec Read() const;

@@ -168,7 +168,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         }
         if (!t.playing_) continue;
         const double delta = t.timeMode_ == TimeMode::Realtime ? unscaledDelta : scaledDelta;
-        if (delta > 0.0) Step(t, delta);
+        if (delta > 0.0 && !t.StepPlain(delta)) Step(t, delta);
     }
     --walking_;
     if (staleEntries_ > 0 && walking_ == 0) Compact();

@@ -86,6 +86,47 @@ TEST_F(TweenFixture, LoopsRestartYoyoAndIncrementAsCounted) {
     }
 }
 
+// Running transform tweens take a shorter way through the step than value tweens; both must play
+// the same values, end on the same frame and complete as often, across loops and ragged frames.
+TEST_F(TweenFixture, TransformTweensPlayFrameForFrameLikeValueTweens) {
+    struct Case {
+        const char* name;
+        int loops;
+        LoopType type;
+        Ease ease;
+        float delta;
+    };
+    const Case cases[] = {
+        {"once, frames that fall short", 1, LoopType::Restart, Ease::OutQuad, 0.02f},
+        {"restart x3", 3, LoopType::Restart, Ease::OutQuad, 1.0f / 60.0f},
+        {"yoyo x4", 4, LoopType::Yoyo, Ease::InOutSine, 0.03f},
+        {"incremental x3", 3, LoopType::Incremental, Ease::Linear, 0.07f},
+        {"restart forever", -1, LoopType::Restart, Ease::OutQuad, 1.0f / 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& moved = MakeTransform("Moved");
+        float x = 0.0f;
+        int movedDone = 0;
+        int valueDone = 0;
+        TweenHandle m = Tweens::Move(moved, {10, 0, 0}, 0.7f).SetEase(c.ease).SetLoops(c.loops, c.type).OnComplete([&] {
+            ++movedDone;
+        });
+        TweenHandle v = Tweens::Value(0.0f, 10.0f, 0.7f, [&](float f) { x = f; })
+                            .SetEase(c.ease)
+                            .SetLoops(c.loops, c.type)
+                            .OnComplete([&] { ++valueDone; });
+        for (int frame = 0; frame < 200; ++frame) {
+            Frames(1, c.delta);
+            ASSERT_EQ(moved.position().x, x) << "frame " << frame;
+            ASSERT_EQ(m.IsActive(), v.IsActive()) << "frame " << frame;
+        }
+        EXPECT_EQ(movedDone, valueDone);
+        EXPECT_EQ(movedDone, c.loops > 0 ? 1 : 0);
+        Tweens::KillAll();
+    }
+}
+
 TEST_F(TweenFixture, EndlessLoopSurvivesAHugeFrameAndStaysInPhase) {
     float x = -1.0f;
     TweenHandle h = Tweens::Value(0.0f, 1.0f, 1.0f, [&](float v) { x = v; }).SetEase(Ease::Linear).SetLoops(-1);
