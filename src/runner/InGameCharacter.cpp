@@ -69,13 +69,18 @@ bool IsMidAirForLaneSound(CharacterMotion motion) {
 
 // The bursts a run plays most rest ready in the effect pool before it starts.
 void PrewarmEffects(const Character& character) {
-    EffectPool::Prewarm(character.DodgeEffect().get(), 5);
+    // As many as the best pilot's runs show at once (dodges 10): none is built in a running frame.
+    EffectPool::Prewarm(character.DodgeEffect().get(), 10);
     EffectPool::Prewarm(character.LandEffect().get(), 2);
-    EffectPool::Prewarm(character.SlamEffect().get(), 1);
+    EffectPool::Prewarm(character.SlamEffect().get(), 2);
+    EffectPool::Prewarm(character.CrashEffect().get(), 1);
 }
 
 void EnableMagnets(engine::Transform& t) {
-    if (CollectableMagnet* magnet = t.gameObject().GetComponent<CollectableMagnet>()) magnet->SetEnabled(true);
+    if (CollectableMagnet* magnet = t.gameObject().GetComponent<CollectableMagnet>()) {
+        magnet->PrepareAura();
+        magnet->SetEnabled(true);
+    }
     for (int i = 0; i < t.childCount(); ++i) EnableMagnets(*t.GetChild(i));
 }
 
