@@ -384,7 +384,7 @@ void InGameCharacter::Fly() {
     _boostTakeoffVelocity = Vector3(0.0f);
     if (engine::Animator* bottle = _sodaBottleAnimator.Get()) {
         bottle->SetEnabled(true);
-        bottle->Rebind();
+        bottle->Restart();
     }
     if (GameManager* game = GameManager::Instance()) {
         game->IncrementScoreWithStinger(GameConstants::Instance().BoostScoreBonus(),
