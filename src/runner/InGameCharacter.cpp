@@ -76,11 +76,14 @@ void PrewarmEffects(const Character& character) {
     EffectPool::Prewarm(character.CrashEffect().get(), 1);
 }
 
+// Each magnet's aura material, made before the magnet first shows (the soda bottle's, at take-off).
+void PrepareAuras(engine::Transform& t) {
+    if (CollectableMagnet* magnet = t.gameObject().GetComponent<CollectableMagnet>()) magnet->PrepareAura();
+    for (int i = 0; i < t.childCount(); ++i) PrepareAuras(*t.GetChild(i));
+}
+
 void EnableMagnets(engine::Transform& t) {
-    if (CollectableMagnet* magnet = t.gameObject().GetComponent<CollectableMagnet>()) {
-        magnet->PrepareAura();
-        magnet->SetEnabled(true);
-    }
+    if (CollectableMagnet* magnet = t.gameObject().GetComponent<CollectableMagnet>()) magnet->SetEnabled(true);
     for (int i = 0; i < t.childCount(); ++i) EnableMagnets(*t.GetChild(i));
 }
 
@@ -114,6 +117,7 @@ void InGameCharacter::Start() {
     EventManager::StartListening(Events::GameStart, EventHandler::Bind(this, &InGameCharacter::OnGameStart));
     _listening = true;
     ConnectToTrack();
+    if (engine::GameObject* bottle = _sodaBottle.Get()) PrepareAuras(bottle->transform());
     if (GameManager* game = GameManager::Instance()) {
         game->AddObserver("Score", Vellicor::KeyValueChange::Bind(this, &InGameCharacter::OnScoreDidChange),
                           Vellicor::KeyValueObservingOptions::Initial);
@@ -144,6 +148,7 @@ void InGameCharacter::SetCharacterModel(engine::GameObject& model) {
     }
     if (const Character* character = _selectedCharacter.get()) PrewarmEffects(*character);
     _animator = model.GetComponentInChildren<engine::Animator>(true);
+    PrepareAuras(model.transform());
     EnableMagnets(model.transform());
 }
 
