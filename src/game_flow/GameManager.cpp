@@ -5,6 +5,7 @@
 #include "game_flow/BuildManifest.h"
 #include "game_flow/EventManager.h"
 #include "game_flow/Events.h"
+#include "game_flow/GameConstants.h"
 #include "pickups/ScoreStinger.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
@@ -16,6 +17,7 @@
 #include "platform/object/TypeRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "profile/PlayerManager.h"
 #include "profile/SaveManager.h"
@@ -29,6 +31,9 @@ namespace {
 constexpr std::string_view kTransitionScene = "Transition";
 // Score texts that a run shows at once at most, as the pilot's runs have it: built with the scene.
 constexpr int kWarmStingers = 16;
+// Tweens and sequences alive at once at most in the pilot's runs (96 and 32), with room to spare.
+constexpr std::size_t kWarmTweens = 128;
+constexpr std::size_t kWarmSequences = 48;
 
 void ShowScreen(std::string_view screenClass) {
     if (auto* screens = Vellicor::ScreenManager::Instance()) screens->ShowScreen(screenClass);
@@ -58,6 +63,9 @@ void GameManager::DefineProperties(Vellicor::PropertyTable<GameManager>& table) 
 
 void GameManager::Start() {
     EffectPool::Prewarm(scoreStingerTemplate.get(), kWarmStingers);
+    // Loaded and grown with the scene, so that a running frame never reads a file or grows a pool.
+    GameConstants::Instance();
+    if (auto* tweens = engine::TweenManager::Instance()) tweens->Reserve(kWarmTweens, kWarmSequences);
     if (TakeSkippingStartScreen()) {
         // The start screen's refresh for the selected character joins this path with the start screen.
         if (auto* screens = Vellicor::ScreenManager::Instance()) {

@@ -29,6 +29,10 @@ void CollectableMagnet::Start() {
     _flyingStop = runner->OnFlyingStop().AddListener([this] { SetEnabled(true); });
 }
 
+void CollectableMagnet::PrepareAura() {
+    if (engine::MeshRenderer* aura = mesh.Get()) aura->material();
+}
+
 void CollectableMagnet::OnEnable() {
     engine::MeshRenderer* aura = mesh.Get();
     if (!aura) return;

@@ -34,6 +34,8 @@ public:
     float initialFade = std::numeric_limits<float>::quiet_NaN();
 
     void Start() override;
+    // Makes the aura's own material now, so that the magnet's first enabling makes none.
+    void PrepareAura();
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;

@@ -1,7 +1,6 @@
 #include "pickups/DiscoBall.h"
 
 #include "game_flow/GameConstants.h"
-#include "platform/core/Log.h"
 #include "platform/object/TypeRegistry.h"
 
 int32_t DiscoBall::ScoreBonus() const { return GameConstants::Instance().BalloonScoreBonus(); }
@@ -12,6 +11,5 @@ void DiscoBall::RegisterType() {
 }
 
 void DiscoBall::Collected(InGameCharacter& character) {
-    engine::Log::Info("Collected Disco Ball");
     FloatingPickup::Collected(character);
 }

@@ -15,6 +15,8 @@ constexpr float kPopSeconds = 0.4f;
 constexpr float kHoldSeconds = 0.15f;
 constexpr float kShrinkSeconds = 0.25f;
 constexpr float kLeanDegrees = 15.0f;
+// "+2,147,483,647" and a locale's wider separators fit.
+constexpr std::size_t kTextCapacity = 32;
 // A pooled stinger (one with a Destroyable that knows its template) rests; any other is destroyed.
 void RemoveStinger(engine::GameObject& stinger) {
     if (Destroyable* pooled = stinger.GetComponent<Destroyable>()) {
@@ -26,7 +28,12 @@ void RemoveStinger(engine::GameObject& stinger) {
 
 }  // namespace
 
-void ScoreStinger::Awake() { _proxy = gameObject().GetComponent<Vellicor::TextProxy>(); }
+void ScoreStinger::Awake() {
+    _proxy = gameObject().GetComponent<Vellicor::TextProxy>();
+    _text.reserve(kTextCapacity);
+    // The proxy gathers its labels on first use: here, while the pool warms, not in a running frame.
+    if (const Vellicor::TextProxy* proxy = _proxy.Get()) proxy->texts();
+}
 
 void ScoreStinger::OnEnable() {
     engine::Transform& t = transform();
@@ -59,7 +66,8 @@ void ScoreStinger::SetValue(int32_t value) {
                              name());
         return;
     }
-    proxy->SetText(engine::Format("+{0:n0}", value));
+    engine::FormatInto(_text, "+{0:n0}", value);
+    proxy->SetText(_text);
 }
 
 void ScoreStinger::RegisterType() {

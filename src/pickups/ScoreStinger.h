@@ -7,6 +7,7 @@
 #include "platform/object/Ref.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Vellicor {
 class TextProxy;
@@ -28,4 +29,5 @@ public:
 
 private:
     engine::Ref<Vellicor::TextProxy> _proxy;
+    std::string _text;  // the last "+N", kept so that a new value reuses its room
 };

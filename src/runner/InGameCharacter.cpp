@@ -69,9 +69,17 @@ bool IsMidAirForLaneSound(CharacterMotion motion) {
 
 // The bursts a run plays most rest ready in the effect pool before it starts.
 void PrewarmEffects(const Character& character) {
-    EffectPool::Prewarm(character.DodgeEffect().get(), 5);
+    // As many as the best pilot's runs show at once (dodges 10): none is built in a running frame.
+    EffectPool::Prewarm(character.DodgeEffect().get(), 10);
     EffectPool::Prewarm(character.LandEffect().get(), 2);
-    EffectPool::Prewarm(character.SlamEffect().get(), 1);
+    EffectPool::Prewarm(character.SlamEffect().get(), 2);
+    EffectPool::Prewarm(character.CrashEffect().get(), 1);
+}
+
+// Each magnet's aura material, made before the magnet first shows (the soda bottle's, at take-off).
+void PrepareAuras(engine::Transform& t) {
+    if (CollectableMagnet* magnet = t.gameObject().GetComponent<CollectableMagnet>()) magnet->PrepareAura();
+    for (int i = 0; i < t.childCount(); ++i) PrepareAuras(*t.GetChild(i));
 }
 
 void EnableMagnets(engine::Transform& t) {
@@ -109,6 +117,7 @@ void InGameCharacter::Start() {
     EventManager::StartListening(Events::GameStart, EventHandler::Bind(this, &InGameCharacter::OnGameStart));
     _listening = true;
     ConnectToTrack();
+    if (engine::GameObject* bottle = _sodaBottle.Get()) PrepareAuras(bottle->transform());
     if (GameManager* game = GameManager::Instance()) {
         game->AddObserver("Score", Vellicor::KeyValueChange::Bind(this, &InGameCharacter::OnScoreDidChange),
                           Vellicor::KeyValueObservingOptions::Initial);
@@ -139,6 +148,7 @@ void InGameCharacter::SetCharacterModel(engine::GameObject& model) {
     }
     if (const Character* character = _selectedCharacter.get()) PrewarmEffects(*character);
     _animator = model.GetComponentInChildren<engine::Animator>(true);
+    PrepareAuras(model.transform());
     EnableMagnets(model.transform());
 }
 
@@ -379,7 +389,7 @@ void InGameCharacter::Fly() {
     _boostTakeoffVelocity = Vector3(0.0f);
     if (engine::Animator* bottle = _sodaBottleAnimator.Get()) {
         bottle->SetEnabled(true);
-        bottle->Rebind();
+        bottle->Restart();
     }
     if (GameManager* game = GameManager::Instance()) {
         game->IncrementScoreWithStinger(GameConstants::Instance().BoostScoreBonus(),

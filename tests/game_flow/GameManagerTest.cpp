@@ -207,6 +207,24 @@ TEST_F(GameManagerTest, TheShippedSceneShowsAStingerForEveryScore) {
     EXPECT_TRUE(stingers.empty()) << "the stinger removes itself";
 }
 
+// Once a burst has woken every pooled stinger, the next burst makes no heap call: no text, tween or
+// label look-up is made per score.
+TEST_F(GameManagerTest, AStingerBurstAllocatesNothingOnceThePoolIsWarm) {
+    engine::SetNumberLocale(engine::NumberLocale::Invariant());
+    game->StartGame();
+    Frames(130);
+    constexpr int kBurst = 16;  // as many as the scene warms
+    const auto burst = [this] {
+        for (int i = 0; i < kBurst; ++i) game->IncrementScoreWithStinger(1'250'000 + i, {0.0f, 1.0f, 10.0f + i});
+    };
+    burst();
+    Frames(60);  // all of them back in the pool
+    const AllocationCounter allocations;
+    burst();
+    Frames(60);
+    EXPECT_EQ(allocations.Count(), 0u);
+}
+
 // Pausing only pauses a running game; the other statuses stay as they are.
 TEST_F(GameManagerTest, PauseActsOnlyOnARunningGame) {
     const struct {

@@ -226,6 +226,16 @@ void Animator::PlayNow(int state, float normalizedTime) {
     ApplyDeferred();
 }
 
+void Animator::Restart() {
+    if (stepping_) {
+        rebindDeferred_ = true;  // from an event: the whole rebind, when the step ends
+        return;
+    }
+    if (!EnsureRuntime()) return;
+    if (bindings_.built()) bindings_.RestoreDefaults();
+    ResetState();
+}
+
 void Animator::Rebind() {
     if (stepping_) {
         rebindDeferred_ = true;

@@ -57,6 +57,9 @@ public:
     // authored ones and the hierarchy bound anew (for a changed hierarchy). The default state's
     // OnStateEnter comes with the next step.
     void Rebind();
+    // As Rebind, but keeps the bindings it has: a restart for an unchanged hierarchy, with no heap
+    // call once the animator has stepped.
+    void Restart();
 
     AnimatorStateInfo GetCurrentStateInfo() const;
     AnimatorStateInfo GetNextStateInfo() const;  // the cross-fade's destination, else empty

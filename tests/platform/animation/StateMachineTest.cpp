@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "AnimationTestSupport.h"
+#include "support/AllocationCounter.h"
 
 using namespace animtest;
 
@@ -247,6 +248,32 @@ TEST_F(AnimationTest, RebindRestartsWithDefaults) {
     EXPECT_TRUE(a->GetBool("b"));
     EXPECT_NEAR(LidX(), -3.0f, 1e-4f) << "the authored value is back";
     Frames(1);
+    EXPECT_NEAR(LidX(), 0.25f, 1e-4f);
+}
+
+// Restart is Rebind for an unchanged hierarchy: the same restart, made without a heap call.
+TEST_F(AnimationTest, RestartRestartsWithDefaultsAndAllocatesNothing) {
+    Animator* a = Rig(Controller(fmt::format(
+        R"({{"parameters": [{{"name": "n", "type": "Int", "default": 7}}], "defaultState": "A", "states": [{}, {}]}})",
+        MoveState("B", 0, 1), MoveState("A", 0, 1))));
+    lid->transform().SetLocalPosition({-3, 0, 0});
+    Frames(2);
+    a->Play("B", 0.0f);
+    a->SetInteger("n", 1);
+    Frames(1);
+    {
+        const AllocationCounter allocations;
+        a->Restart();
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
+    EXPECT_EQ(StateOf(*a), "A");
+    EXPECT_EQ(a->GetInteger("n"), 7);
+    EXPECT_NEAR(LidX(), -3.0f, 1e-4f) << "the authored value is back";
+    {
+        const AllocationCounter allocations;
+        Frames(1);
+        EXPECT_EQ(allocations.Count(), 0u) << "the bindings are kept";
+    }
     EXPECT_NEAR(LidX(), 0.25f, 1e-4f);
 }
 
