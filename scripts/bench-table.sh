@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and runs them once, printing the README's "Measured" tables.
 #   scripts/bench-table.sh [build-dir]     (default build/bench; configured here when missing)
+#   LOOK_BASE=<commit> scripts/bench-table.sh   also builds that commit's bench_frame (Release, in
+#       build/look-base) and runs the two in turn three times each, for the look's budget table.
 # The drawn-frame row needs xvfb-run; without it that row says so. Run it on a quiet machine:
 # every figure is one run, not a median.
 set -euo pipefail
@@ -29,6 +31,24 @@ run pilot "$build/bench/bench_pilot"
 if command -v xvfb-run >/dev/null; then
     xvfb-run -a "$build/bench/bench_frame" --benchmark_format=json >"$out/frame.json" 2>/dev/null || true
 fi
+# The look's budgets: this build against an older one, run in turn so the machine's load falls on both.
+if [[ -n "${LOOK_BASE:-}" ]] && command -v xvfb-run >/dev/null; then
+    base_root="$root/build/look-base"
+    base_src="$base_root/src-$LOOK_BASE"
+    if [[ ! -d "$base_src" ]]; then
+        mkdir -p "$base_src"
+        git -C "$root" archive "$LOOK_BASE" | tar -x -C "$base_src"
+    fi
+    if [[ ! -f "$base_root/build/build.ninja" ]]; then
+        cmake -S "$base_src" -B "$base_root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANES_TESTS=OFF >/dev/null
+    fi
+    cmake --build "$base_root/build" -j"$jobs" --target bench_frame >/dev/null
+    base_frame="$(find "$base_root/build" -name bench_frame -type f -perm -u+x | head -n 1)"
+    for round in 1 2 3; do
+        xvfb-run -a "$base_frame" --benchmark_format=json >"$out/look-base-$round.json" 2>/dev/null || true
+        xvfb-run -a "$build/bench/bench_frame" --benchmark_format=json >"$out/look-this-$round.json" 2>/dev/null || true
+    done
+fi
 # The progression curve: 60 seeded runs per pilot skill from a fresh save.
 cmake --build "$build" -j"$jobs" --target lanes >/dev/null
 for skill in best good fair weak; do
@@ -40,10 +60,10 @@ done
 build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
 load="$(cut -d' ' -f1 /proc/loadavg)"
 
-python3 - "$out" "$build_type" "$load" "$(nproc)" <<'EOF'
-import json, os, sys
+python3 - "$out" "$build_type" "$load" "$(nproc)" "${LOOK_BASE:-}" <<'EOF'
+import json, os, statistics, sys
 
-out, build_type, load_average, cores = sys.argv[1:5]
+out, build_type, load_average, cores, look_base = sys.argv[1:6]
 
 def load(name):
     path = os.path.join(out, name + ".json")
@@ -153,4 +173,28 @@ print()
 print("| skill | runs to rank 2 | to rank 3 | to rank 4 |")
 print("|---|---|---|---|")
 print("\n".join(progress))
+
+look = {side: [load(f"look-{side}-{r}").get("WindowFrame/iterations:1800") for r in (1, 2, 3)] for side in ("base", "this")}
+if look_base and all(look["base"]) and all(look["this"]):
+    def mid(side, key):
+        return statistics.median(b[key] for b in look[side])
+    def most(side, key):
+        return max(b[key] for b in look[side])
+    ratio = mid("this", "median_ms") / mid("base", "median_ms")
+    first = mid("this", "first_frame_ms") / 1000
+    memory = mid("this", "resident_mb")
+    calls = most("this", "max_draw_calls")
+    def verdict(ok):
+        return "met" if ok else "**not met**"
+    print()
+    print(f"The look's budgets: `bench_frame` of this build and of commit {look_base} (before the new look), run in turn")
+    print("three times each under Xvfb on Mesa's software renderer; each figure is the median of the three runs (draw calls: the most seen):")
+    print()
+    print("| figure | before the new look | this build | budget |")
+    print("|---|---|---|---|")
+    print(f"| median frame | {g(mid('base', 'median_ms'))} ms | {g(mid('this', 'median_ms'))} ms ({g(ratio, 2)}×) | at most 1.5×: {verdict(ratio <= 1.5)} |")
+    print(f"| 99th-percentile frame | {g(mid('base', 'p99_ms'))} ms | {g(mid('this', 'p99_ms'))} ms | |")
+    print(f"| draw calls in a running frame | {g(most('base', 'max_draw_calls'), 0)} | {g(calls, 0)} | at most 200: {verdict(calls <= 200)} |")
+    print(f"| resident memory | {g(mid('base', 'resident_mb'), 0)} MB | {g(memory, 0)} MB | under 150 MB: {verdict(memory < 150)} |")
+    print(f"| start to first frame | {g(mid('base', 'first_frame_ms') / 1000, 2)} s | {g(first, 2)} s | under 0.5 s: {verdict(first < 0.5)} |")
 EOF
