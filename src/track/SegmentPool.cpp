@@ -10,8 +10,9 @@
 engine::Ref<SegmentPool> SegmentPool::_instance;
 
 namespace {
-// Room for a copy of every template of a world and the segments in play, so giving back never grows.
-constexpr size_t kReserve = 128;
+// Room for a copy of every template of a world, the segments in play and their figures, so giving
+// back never grows.
+constexpr size_t kReserve = 256;
 
 void KillTweens(engine::GameObject& go) {
     engine::Tweens::Kill(&go);

@@ -1,6 +1,7 @@
 #pragma once
-// SegmentPool: keeps dropped segments, per template, to be laid again in place of fresh clones,
-// and builds copies ahead of need a little at a time. Survives scene loads.
+// SegmentPool: keeps dropped segments and the character figures stood on them, per template, to be
+// laid again in place of fresh clones, and builds copies ahead of need a little at a time. Survives
+// scene loads.
 // NOTE: a free segment hangs, inactive and restored to its template's state, under the pool's
 // inactive holder, and is in exactly one free entry.
 
