@@ -139,10 +139,20 @@ void SegmentManager::ResetWorld() {
 void SegmentManager::CollectTemplates() {
     _worldTemplates.clear();
     if (!_world) return;
+    // In the order a run meets them, so a short first menu still builds what the first segments lay:
+    // the tutorial, the first zone, the boost landing, then the later zones.
+    if (!IsTutorialComplete() && _world->tutorialZone) {
+        AddUnique(_worldTemplates, _world->tutorialZone->PrimarySegmentTemplates());
+    }
+    bool landingAdded = false;
     for (const auto& zone : _world->zones) {
         if (!zone) continue;
         AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
         AddUnique(_worldTemplates, zone->SecondarySegmentTemplates());
+        if (!landingAdded && _world->boostTransitionZone) {
+            AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
+            landingAdded = true;
+        }
     }
     for (const Zone* zone : {_world->tutorialZone.get(), _world->boostTransitionZone.get()}) {
         if (zone) AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
@@ -190,9 +200,16 @@ void SegmentManager::BuildAhead() {
         return;
     }
     if (_builtAhead || IsRunning()) return;
+    // A few pieces per menu frame: the first menu is short, and a copy built in a run costs a lay.
+    for (int i = 0; i < kBuildsPerMenuFrame && !_builtAhead; ++i) BuildOneAhead();
+}
+
+void SegmentManager::BuildOneAhead() {
     // Scenery first: a piece the pool lacks costs a lay the most.
     if (WarmScenery()) return;
-    if (SegmentPool* pool = SegmentPool::Instance(); !pool || !pool->BuildAhead(_worldTemplates, kCopiesAhead)) {
+    // One copy of each template before any second one: the first lays of a run each find one.
+    SegmentPool* pool = SegmentPool::Instance();
+    if (!pool || (!pool->BuildAhead(_worldTemplates, 1) && !pool->BuildAhead(_worldTemplates, kCopiesAhead))) {
         _builtAhead = true;
     }
 }
@@ -201,7 +218,7 @@ bool SegmentManager::WarmScenery() {
     InstancePool* pool = InstancePool::Instance();
     SegmentPool* shelf = SegmentPool::Instance();
     if (!pool || !shelf || !_world) return false;
-    constexpr int kNeeded = kLiveSegments + 1;
+    constexpr int kNeeded = kSceneryAhead;
     for (const auto& zone : _world->zones) {
         if (!zone) continue;
         for (const auto& piece : Segment::ZoneScenery(*zone)) {

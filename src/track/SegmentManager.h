@@ -40,6 +40,11 @@ public:
     static constexpr int kQuietFramesAfterStart = 2;
     // Free copies of each template built ahead: a random zone may lay the same one twice running.
     static constexpr int kCopiesAhead = 2;
+    // Pieces of each scenery template kept ready, worn or free: one more is cloned when first
+    // drawn and kept. NOTE: memory grows with this, as every zone's every piece is filled.
+    // Pieces built ahead per menu frame.
+    static constexpr int kBuildsPerMenuFrame = 4;
+    static constexpr int kSceneryAhead = kLiveSegments + 1;
 
     using CurrentSegmentChangedEvent = engine::Signal<Segment&>;
 
@@ -98,6 +103,7 @@ private:
     // Out of a run, one piece per frame: the scenery the world's zones dress with into the instance
     // pool, then copies of the world's templates into the segment pool.
     void BuildAhead();
+    void BuildOneAhead();
     // One scenery piece the pool lacks for the live segments; false when it lacks none.
     bool WarmScenery();
     // Scenery pieces of that name on the live segments.
