@@ -138,6 +138,7 @@ void SegmentManager::ResetWorld() {
 
 void SegmentManager::CollectTemplates() {
     _worldTemplates.clear();
+    _zoneTemplateEnds.clear();
     if (!_world) return;
     // In the order a run meets them, so a short first menu still builds what the first segments lay:
     // the tutorial, the first zone, the boost landing, then the later zones.
@@ -153,6 +154,7 @@ void SegmentManager::CollectTemplates() {
             AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
             landingAdded = true;
         }
+        _zoneTemplateEnds.push_back(_worldTemplates.size());
     }
     for (const Zone* zone : {_world->tutorialZone.get(), _world->boostTransitionZone.get()}) {
         if (zone) AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
@@ -209,9 +211,21 @@ void SegmentManager::BuildOneAhead() {
     if (WarmScenery()) return;
     // One copy of each template before any second one: the first lays of a run each find one.
     SegmentPool* pool = SegmentPool::Instance();
-    if (!pool || (!pool->BuildAhead(_worldTemplates, 1) && !pool->BuildAhead(_worldTemplates, kCopiesAhead))) {
+    if (!pool) {
+        _builtAhead = true;
+        return;
+    }
+    const std::span<const std::shared_ptr<engine::Prefab>> wanted = ReachedTemplates(*pool);
+    if (!pool->BuildAhead(wanted, 1) && !pool->BuildAhead(wanted, kCopiesAhead)) {
         _builtAhead = true;
     }
+}
+
+std::span<const std::shared_ptr<engine::Prefab>> SegmentManager::ReachedTemplates(const SegmentPool& pool) const {
+    // The templates of every zone up to one beyond the furthest reached, and those outside the zones.
+    const size_t zone = static_cast<size_t>(pool.FurthestZone()) + 1;
+    if (zone + 1 >= _zoneTemplateEnds.size()) return _worldTemplates;
+    return std::span<const std::shared_ptr<engine::Prefab>>(_worldTemplates).first(_zoneTemplateEnds[zone]);
 }
 
 bool SegmentManager::WarmScenery() {
@@ -219,7 +233,10 @@ bool SegmentManager::WarmScenery() {
     SegmentPool* shelf = SegmentPool::Instance();
     if (!pool || !shelf || !_world) return false;
     constexpr int kNeeded = kSceneryAhead;
-    for (const auto& zone : _world->zones) {
+    // As the templates, only for the zones up to one beyond the furthest reached.
+    const size_t reach = std::min(_world->zones.size(), static_cast<size_t>(shelf->FurthestZone()) + 2);
+    for (size_t z = 0; z < reach; ++z) {
+        const auto& zone = _world->zones[z];
         if (!zone) continue;
         for (const auto& piece : Segment::ZoneScenery(*zone)) {
             if (!piece) continue;
@@ -369,6 +386,8 @@ void SegmentManager::AdvanceZone() {
         ++_currentZoneIdx;
         _zoneSegmentCount = 0;
         _currentZone = zones[static_cast<size_t>(_currentZoneIdx)];
+        // A zone further than ever: the next menu builds ahead for the one after it.
+        if (SegmentPool* pool = SegmentPool::Instance(); pool && pool->NoteZone(_currentZoneIdx)) _builtAhead = false;
     } else {
         _zoneSegmentCount = 0;
         _currentZone = _world->tutorialZone;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class GameObject;
 class Prefab;
 class Transform;
 }  // namespace engine
+
+class SegmentPool;
 
 class SegmentManager : public engine::Component {
     LANES_COMPONENT(SegmentManager)
@@ -104,6 +107,7 @@ private:
     // pool, then copies of the world's templates into the segment pool.
     void BuildAhead();
     void BuildOneAhead();
+    std::span<const std::shared_ptr<engine::Prefab>> ReachedTemplates(const SegmentPool& pool) const;
     // One scenery piece the pool lacks for the live segments; false when it lacks none.
     bool WarmScenery();
     // Scenery pieces of that name on the live segments.
@@ -146,6 +150,8 @@ private:
     float _currentSpeed = 0.0f;
     bool _listening = false;
     std::vector<std::shared_ptr<engine::Prefab>> _worldTemplates;
+    // NOTE: _worldTemplates[0, _zoneTemplateEnds[i]) are the templates met up to zone i.
+    std::vector<size_t> _zoneTemplateEnds;
     int _framesSinceStart = 0;
     bool _builtAhead = false;
     engine::Connection _onlySecondariesRequested;

@@ -73,7 +73,13 @@ void SegmentPool::Give(engine::GameObject& segment) {
     _free.emplace_back(&segment);
 }
 
-bool SegmentPool::BuildAhead(const std::vector<std::shared_ptr<engine::Prefab>>& wanted, int copies) {
+bool SegmentPool::NoteZone(int zone) {
+    if (zone <= _furthestZone) return false;
+    _furthestZone = zone;
+    return true;
+}
+
+bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wanted, int copies) {
     for (const auto& prefab : wanted) {
         if (!prefab || FreeCount(*prefab) >= copies) continue;
         engine::InstantiateOptions options;
