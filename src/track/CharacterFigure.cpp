@@ -6,10 +6,11 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/scene/Instantiate.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/detail/PrefabNode.h"
 #include "profile/Character.h"
 #include "profile/PlayerManager.h"
-
-#include <vector>
+#include "track/SegmentPool.h"
 
 namespace {
 
@@ -22,24 +23,39 @@ std::shared_ptr<const Character> CharacterFigure::Choose(std::string_view alsoEx
     const PlayerManager* profile = PlayerManager::Instance();
     if (profile == nullptr || profile->CharacterData().empty()) return nullptr;
     const std::string selected = profile->SelectedCharacter().CharacterName();
-    std::vector<std::shared_ptr<const Character>> candidates;
-    candidates.reserve(profile->CharacterData().size());
-    for (const auto& character : profile->CharacterData()) {
-        if (!character) continue;
+    const auto eligible = [&](const std::shared_ptr<const Character>& character) {
+        if (!character) return false;
         const std::string name = character->CharacterName();
-        if (name == selected || (!alsoExcluded.empty() && name == alsoExcluded)) continue;
-        candidates.push_back(character);
+        return name != selected && (alsoExcluded.empty() || name != alsoExcluded);
+    };
+    // Counted, then walked to the pick: a list of candidates would cost a heap call per figure.
+    int count = 0;
+    for (const auto& character : profile->CharacterData()) count += eligible(character) ? 1 : 0;
+    if (count == 0) return nullptr;
+    int pick = engine::Random::Range(0, count);
+    for (const auto& character : profile->CharacterData()) {
+        if (eligible(character) && pick-- == 0) return character;
     }
-    if (candidates.empty()) return nullptr;
-    return candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    return nullptr;
 }
 
 engine::Animator* CharacterFigure::Spawn(const Character& character, engine::Transform& parent,
-                                         const std::string& state) {
-    engine::GameObject* figure = engine::Instantiate(character.CharacterTemplate(), &parent);
-    if (figure == nullptr) return nullptr;
-    DisableNoteAttractors(*figure);
-    engine::Animator* animator = figure->GetComponentInChildren<engine::Animator>(true);
+                                         const std::string& state, engine::Ref<engine::GameObject>& figure) {
+    Release(figure);
+    const std::shared_ptr<engine::Prefab> model = character.CharacterTemplate();
+    if (!model) {
+        engine::Log::Error("Character '{}': its model '{}' is not loaded; check the asset name and the load errors "
+                           "above. The spot under '{}' stays empty.",
+                           character.AssetName(), character.CharacterTemplateName(), parent.gameObject().name());
+        return nullptr;
+    }
+    SegmentPool* pool = SegmentPool::Instance();
+    engine::GameObject* made = pool && model->root() ? pool->Take(*model, parent, model->root()->position) : nullptr;
+    if (made == nullptr) made = engine::Instantiate(*model, &parent);
+    if (made == nullptr) return nullptr;
+    figure = made;
+    DisableNoteAttractors(*made);
+    engine::Animator* animator = made->GetComponentInChildren<engine::Animator>(true);
     if (animator == nullptr) {
         engine::Log::Warning("Character '{}': its model '{}' has no Animator, so the figure under '{}' stands still.",
                              character.AssetName(), character.CharacterTemplateName(), parent.gameObject().name());
@@ -47,6 +63,17 @@ engine::Animator* CharacterFigure::Spawn(const Character& character, engine::Tra
     }
     if (!state.empty()) animator->Play(state);
     return animator;
+}
+
+void CharacterFigure::Release(engine::Ref<engine::GameObject>& figure) {
+    engine::GameObject* made = figure.Get();
+    figure.Reset();
+    if (made == nullptr) return;
+    if (SegmentPool* pool = SegmentPool::Instance()) {
+        pool->Give(*made);
+    } else {
+        engine::Object::Destroy(made);
+    }
 }
 
 void CharacterFigure::DisableNoteAttractors(engine::GameObject& root) {

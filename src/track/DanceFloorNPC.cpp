@@ -18,14 +18,21 @@ void DanceFloorNPC::Start() {
     if (spot1 != nullptr) {
         if (const auto dancer = CharacterFigure::Choose()) {
             first = dancer->CharacterName();
-            _anim1 = CharacterFigure::Spawn(*dancer, *spot1, _animatorState);
+            _anim1 = CharacterFigure::Spawn(*dancer, *spot1, _animatorState, _figure1);
         }
     }
     if (spot2 != nullptr) {
         if (const auto dancer = CharacterFigure::Choose(first)) {
-            _anim2 = CharacterFigure::Spawn(*dancer, *spot2, _animatorState);
+            _anim2 = CharacterFigure::Spawn(*dancer, *spot2, _animatorState, _figure2);
         }
     }
+}
+
+void DanceFloorNPC::ReleaseFigures() {
+    _anim1.Reset();
+    _anim2.Reset();
+    CharacterFigure::Release(_figure1);
+    CharacterFigure::Release(_figure2);
 }
 
 void DanceFloorNPC::RegisterType() {

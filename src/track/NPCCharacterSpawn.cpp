@@ -6,12 +6,17 @@
 
 void NPCCharacterSpawn::Start() {
     if (const auto figure = CharacterFigure::Choose()) {
-        _animator = CharacterFigure::Spawn(*figure, transform(), _animatorState);
+        _animator = CharacterFigure::Spawn(*figure, transform(), _animatorState, _figure);
     }
 }
 
 void NPCCharacterSpawn::Hit() {
     if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("Hit");
+}
+
+void NPCCharacterSpawn::ReleaseFigure() {
+    _animator.Reset();
+    CharacterFigure::Release(_figure);
 }
 
 void NPCCharacterSpawn::RegisterType() {

@@ -15,9 +15,12 @@ public:
     std::string _animatorState;
     // Set at start.
     engine::Ref<engine::Animator> _animator;
+    engine::Ref<engine::GameObject> _figure;
 
     // The figure flinches (the vehicle it drives was hit).
     void Hit();
+    // The figure goes back to its pool; the next Start stands a new one.
+    void ReleaseFigure();
 
     void Start() override;
 

@@ -8,7 +8,9 @@
 #include "platform/object/TypeRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Prefab.h"
+#include "track/DanceFloorNPC.h"
 #include "track/InstancePool.h"
+#include "track/NPCCharacterSpawn.h"
 
 namespace {
 // From this challenge rank on, zones dress with their secondary scenery.
@@ -72,6 +74,13 @@ void Segment::ReturnPooledObjects(Segment* nextSegment) {
         if (InstancePool* pool = InstancePool::Instance()) pool->ReturnScenery(piece);
     }
     _scenery.Reset();
+    // Figures stood at run time would be destroyed with the segment's reset; kept, they are laid again.
+    _figureStands.clear();
+    gameObject().GetComponentsInChildren(_figureStands, true);
+    for (NPCCharacterSpawn* stand : _figureStands) stand->ReleaseFigure();
+    _danceFloors.clear();
+    gameObject().GetComponentsInChildren(_danceFloors, true);
+    for (DanceFloorNPC* floor : _danceFloors) floor->ReleaseFigures();
 }
 
 void Segment::RegisterType() {

@@ -18,6 +18,8 @@ class Transform;
 }  // namespace engine
 
 class Collectable;
+class DanceFloorNPC;
+class NPCCharacterSpawn;
 
 class Segment : public engine::Component {
     LANES_COMPONENT(Segment)
@@ -63,4 +65,7 @@ private:
     engine::Ref<engine::GameObject> _scenery;
     // Scratch list of the pickups under the segment while it hands them back.
     std::vector<Collectable*> _pickups;
+    // Scratch lists of the figure stands under the segment while their figures go back.
+    std::vector<NPCCharacterSpawn*> _figureStands;
+    std::vector<DanceFloorNPC*> _danceFloors;
 };

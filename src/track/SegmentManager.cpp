@@ -138,11 +138,23 @@ void SegmentManager::ResetWorld() {
 
 void SegmentManager::CollectTemplates() {
     _worldTemplates.clear();
+    _zoneTemplateEnds.clear();
     if (!_world) return;
+    // In the order a run meets them, so a short first menu still builds what the first segments lay:
+    // the tutorial, the first zone, the boost landing, then the later zones.
+    if (!IsTutorialComplete() && _world->tutorialZone) {
+        AddUnique(_worldTemplates, _world->tutorialZone->PrimarySegmentTemplates());
+    }
+    bool landingAdded = false;
     for (const auto& zone : _world->zones) {
         if (!zone) continue;
         AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
         AddUnique(_worldTemplates, zone->SecondarySegmentTemplates());
+        if (!landingAdded && _world->boostTransitionZone) {
+            AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
+            landingAdded = true;
+        }
+        _zoneTemplateEnds.push_back(_worldTemplates.size());
     }
     for (const Zone* zone : {_world->tutorialZone.get(), _world->boostTransitionZone.get()}) {
         if (zone) AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
@@ -190,19 +202,41 @@ void SegmentManager::BuildAhead() {
         return;
     }
     if (_builtAhead || IsRunning()) return;
+    // A few pieces per menu frame: the first menu is short, and a copy built in a run costs a lay.
+    for (int i = 0; i < kBuildsPerMenuFrame && !_builtAhead; ++i) BuildOneAhead();
+}
+
+void SegmentManager::BuildOneAhead() {
     // Scenery first: a piece the pool lacks costs a lay the most.
     if (WarmScenery()) return;
-    if (SegmentPool* pool = SegmentPool::Instance(); !pool || !pool->BuildAhead(_worldTemplates, kCopiesAhead)) {
+    // One copy of each template before any second one: the first lays of a run each find one.
+    SegmentPool* pool = SegmentPool::Instance();
+    if (!pool) {
+        _builtAhead = true;
+        return;
+    }
+    const std::span<const std::shared_ptr<engine::Prefab>> wanted = ReachedTemplates(*pool);
+    if (!pool->BuildAhead(wanted, 1) && !pool->BuildAhead(wanted, kCopiesAhead)) {
         _builtAhead = true;
     }
+}
+
+std::span<const std::shared_ptr<engine::Prefab>> SegmentManager::ReachedTemplates(const SegmentPool& pool) const {
+    // The templates of every zone up to one beyond the furthest reached, and those outside the zones.
+    const size_t zone = static_cast<size_t>(pool.FurthestZone()) + 1;
+    if (zone + 1 >= _zoneTemplateEnds.size()) return _worldTemplates;
+    return std::span<const std::shared_ptr<engine::Prefab>>(_worldTemplates).first(_zoneTemplateEnds[zone]);
 }
 
 bool SegmentManager::WarmScenery() {
     InstancePool* pool = InstancePool::Instance();
     SegmentPool* shelf = SegmentPool::Instance();
     if (!pool || !shelf || !_world) return false;
-    constexpr int kNeeded = kLiveSegments + 1;
-    for (const auto& zone : _world->zones) {
+    constexpr int kNeeded = kSceneryAhead;
+    // As the templates, only for the zones up to one beyond the furthest reached.
+    const size_t reach = std::min(_world->zones.size(), static_cast<size_t>(shelf->FurthestZone()) + 2);
+    for (size_t z = 0; z < reach; ++z) {
+        const auto& zone = _world->zones[z];
         if (!zone) continue;
         for (const auto& piece : Segment::ZoneScenery(*zone)) {
             if (!piece) continue;
@@ -352,6 +386,8 @@ void SegmentManager::AdvanceZone() {
         ++_currentZoneIdx;
         _zoneSegmentCount = 0;
         _currentZone = zones[static_cast<size_t>(_currentZoneIdx)];
+        // A zone further than ever: the next menu builds ahead for the one after it.
+        if (SegmentPool* pool = SegmentPool::Instance(); pool && pool->NoteZone(_currentZoneIdx)) _builtAhead = false;
     } else {
         _zoneSegmentCount = 0;
         _currentZone = _world->tutorialZone;

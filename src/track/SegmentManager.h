@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class GameObject;
 class Prefab;
 class Transform;
 }  // namespace engine
+
+class SegmentPool;
 
 class SegmentManager : public engine::Component {
     LANES_COMPONENT(SegmentManager)
@@ -40,6 +43,11 @@ public:
     static constexpr int kQuietFramesAfterStart = 2;
     // Free copies of each template built ahead: a random zone may lay the same one twice running.
     static constexpr int kCopiesAhead = 2;
+    // Pieces of each scenery template kept ready, worn or free: one more is cloned when first
+    // drawn and kept. NOTE: memory grows with this, as every zone's every piece is filled.
+    // Pieces built ahead per menu frame.
+    static constexpr int kBuildsPerMenuFrame = 4;
+    static constexpr int kSceneryAhead = kLiveSegments + 1;
 
     using CurrentSegmentChangedEvent = engine::Signal<Segment&>;
 
@@ -98,6 +106,8 @@ private:
     // Out of a run, one piece per frame: the scenery the world's zones dress with into the instance
     // pool, then copies of the world's templates into the segment pool.
     void BuildAhead();
+    void BuildOneAhead();
+    std::span<const std::shared_ptr<engine::Prefab>> ReachedTemplates(const SegmentPool& pool) const;
     // One scenery piece the pool lacks for the live segments; false when it lacks none.
     bool WarmScenery();
     // Scenery pieces of that name on the live segments.
@@ -140,6 +150,8 @@ private:
     float _currentSpeed = 0.0f;
     bool _listening = false;
     std::vector<std::shared_ptr<engine::Prefab>> _worldTemplates;
+    // NOTE: _worldTemplates[0, _zoneTemplateEnds[i]) are the templates met up to zone i.
+    std::vector<size_t> _zoneTemplateEnds;
     int _framesSinceStart = 0;
     bool _builtAhead = false;
     engine::Connection _onlySecondariesRequested;

@@ -10,8 +10,9 @@
 engine::Ref<SegmentPool> SegmentPool::_instance;
 
 namespace {
-// Room for a copy of every template of a world and the segments in play, so giving back never grows.
-constexpr size_t kReserve = 128;
+// Room for a copy of every template of a world, the segments in play and their figures, so giving
+// back never grows.
+constexpr size_t kReserve = 256;
 
 void KillTweens(engine::GameObject& go) {
     engine::Tweens::Kill(&go);
@@ -72,7 +73,13 @@ void SegmentPool::Give(engine::GameObject& segment) {
     _free.emplace_back(&segment);
 }
 
-bool SegmentPool::BuildAhead(const std::vector<std::shared_ptr<engine::Prefab>>& wanted, int copies) {
+bool SegmentPool::NoteZone(int zone) {
+    if (zone <= _furthestZone) return false;
+    _furthestZone = zone;
+    return true;
+}
+
+bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wanted, int copies) {
     for (const auto& prefab : wanted) {
         if (!prefab || FreeCount(*prefab) >= copies) continue;
         engine::InstantiateOptions options;

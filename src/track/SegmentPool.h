@@ -1,6 +1,7 @@
 #pragma once
-// SegmentPool: keeps dropped segments, per template, to be laid again in place of fresh clones,
-// and builds copies ahead of need a little at a time. Survives scene loads.
+// SegmentPool: keeps dropped segments and the character figures stood on them, per template, to be
+// laid again in place of fresh clones, and builds copies ahead of need a little at a time. Survives
+// scene loads.
 // NOTE: a free segment hangs, inactive and restored to its template's state, under the pool's
 // inactive holder, and is in exactly one free entry.
 
@@ -9,6 +10,7 @@
 #include "platform/object/Ref.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -34,8 +36,13 @@ public:
     void Give(engine::GameObject& segment);
     // Builds one free copy of the first template of `wanted` that has fewer than `copies` free;
     // false once all have that many.
-    bool BuildAhead(const std::vector<std::shared_ptr<engine::Prefab>>& wanted, int copies);
+    bool BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wanted, int copies);
     int FreeCount(const engine::Prefab& prefab) const;
+    // The furthest zone index a run has laid from, kept across scene loads: what is built ahead
+    // reaches one zone beyond it, so memory follows how far the player gets.
+    int FurthestZone() const { return _furthestZone; }
+    // True when `zone` is further than any before.
+    bool NoteZone(int zone);
 
     // The inactive holder of the free segments: what is built under it does not wake.
     engine::Transform& Shelf();
@@ -47,6 +54,7 @@ private:
 
     std::vector<engine::Ref<engine::GameObject>> _free;
     engine::Ref<engine::GameObject> _holder;
+    int _furthestZone = 0;
 
     static engine::Ref<SegmentPool> _instance;
 };

@@ -144,6 +144,30 @@ TEST_F(SegmentPoolTest, TheTrackBuildsAheadOutOfARunAndLaysKeptSegmentsWithoutHe
     EXPECT_EQ(track->CurrentSegments().size(), 3u);
 }
 
+TEST_F(SegmentPoolTest, BuildingAheadReachesOneZoneBeyondTheFurthestReached) {
+    std::vector<std::shared_ptr<Zone>> zones;
+    for (const char* name : {"SegA", "SegB", "SegC", "SegD"}) {
+        zones.push_back(MakeZone(std::string("Z") + name,
+                                 {{"segmentCount", 2}, {"startSpeed", 40}, {"primarySegmentTemplates", {name}}}));
+    }
+    SegmentManager* track = MakeManager({World(zones)});
+    const auto freeOf = [](const char* name) {
+        return SegmentPool::Instance()->FreeCount(*engine::Resources::Load<engine::Prefab>(name));
+    };
+    Frames(40);
+    // The initial lays went into the second zone.
+    EXPECT_EQ(freeOf("SegA"), SegmentManager::kCopiesAhead);
+    EXPECT_EQ(freeOf("SegB"), SegmentManager::kCopiesAhead);
+    EXPECT_EQ(freeOf("SegC"), SegmentManager::kCopiesAhead) << "one zone beyond the furthest laid from";
+    EXPECT_EQ(freeOf("SegD"), 0);
+
+    game->currentGameStatus = GameStatus::running;
+    ASSERT_TRUE(RunUntil([&] { return track->CurrentZoneIdx() >= 2; }, 2000));
+    game->currentGameStatus = GameStatus::endgame;
+    Frames(40);
+    EXPECT_EQ(freeOf("SegD"), SegmentManager::kCopiesAhead) << "the next menu reaches the zone after it";
+}
+
 TEST_F(SegmentPoolTest, OutOfARunTheScenerySegmentsDressWithIsReadyForEveryLiveSegment) {
     AddPrefab("Skyline", {{"name", "Skyline"}});
     AddPrefab("Dressed", {{"name", "Dressed"},

@@ -3,6 +3,7 @@
 
 #include "platform/animation/Animation.h"
 #include "runner/VehicleObstacle.h"
+#include "track/SegmentPool.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -331,6 +332,35 @@ TEST_F(WorldDressingTest, SceneryFigureIsAnotherCharacterAndFlinchesOnHit) {
     vehicle->_characterSpawn = driver;
     vehicle->Hit();
     EXPECT_TRUE(driver->_animator->GetBool("Hit"));
+}
+
+TEST_F(WorldDressingTest, AReleasedFigureIsStoodAgainFromThePoolAsIfFresh) {
+    MakeProfile({"Ava", "Bo"});
+    SegmentPool& pool = SegmentPool::Acquire();
+    auto* first = engine::GameObject::Create("Driver")->AddComponent<NPCCharacterSpawn>();
+    first->_animatorState = "Idle";
+    Frame();
+    engine::GameObject* figure = first->_figure.Get();
+    ASSERT_NE(figure, nullptr);
+    first->_animator->SetTrigger("Hit");
+    figure->transform().SetLocalPosition({3.0f, 0.0f, 0.0f});
+
+    first->ReleaseFigure();
+    EXPECT_EQ(first->transform().childCount(), 0);
+    EXPECT_EQ(first->_animator.Get(), nullptr);
+    EXPECT_FALSE(figure->activeSelf());
+
+    auto* second = engine::GameObject::Create("Bystander")->AddComponent<NPCCharacterSpawn>();
+    second->_animatorState = "Idle";
+    Frame();
+    EXPECT_EQ(second->_figure.Get(), figure) << "the kept figure, not a fresh clone";
+    EXPECT_EQ(FigureAt(second->transform()), "Bo");
+    EXPECT_FLOAT_EQ(figure->transform().localPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(figure->transform().localPosition().y, 0.5f);
+    ASSERT_NE(second->_animator.Get(), nullptr);
+    EXPECT_TRUE(second->_animator->GetCurrentStateInfo().IsName("Idle"));
+    EXPECT_FALSE(second->_animator->GetBool("Hit")) << "no flinch carried over from its last stand";
+    EXPECT_EQ(pool.FreeCount(*engine::Resources::Load<engine::Prefab>("BoModel")), 0);
 }
 
 }  // namespace
