@@ -1,5 +1,5 @@
-// Peer workloads: the three scenes we also run in another engine (scripts in bench/peer/), built
-// the same way here so the figures can stand side by side. Each iteration is one whole engine
+// Peer workloads: the three scenes measured earlier in another engine (Godot 3.2; the README quotes
+// its figures), built the same way here so the figures can stand side by side. Each iteration is one whole engine
 // frame; the physics ones hold exactly one fixed step.
 // - PeerTweens: 1,000 objects, each with a position tween (OutQuad, looping by restart).
 // - PeerTriggers: 300 trigger boxes along z, one kinematic body moving through them and one
