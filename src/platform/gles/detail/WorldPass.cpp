@@ -176,12 +176,14 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
     return &items_.back();
 }
 
-const GpuMesh* WorldPass::MeshFor(const MeshRenderer& renderer, const Matrix4& model) {
+const GpuMesh* WorldPass::MeshFor(const MeshRenderer& renderer, const Matrix4& model, int mode) {
     const std::shared_ptr<const Mesh>& mesh = renderer.mesh();
     const GpuMesh* gpu = meshes_.Get(mesh);
+    if (!gpu || mode == kSky) return gpu;
+    const float onScreen = volume_.ScreenRadius(model, gpu->center, gpu->radius);
+    if (onScreen < kUnseenBelow) return nullptr;
     // Meshes made in code are drawn as they are.
-    if (!gpu || mesh != Mesh::Primitive(renderer.primitive())) return gpu;
-    if (volume_.ScreenRadius(model, gpu->center, gpu->radius) >= kCoarseBelow) return gpu;
+    if (onScreen >= kCoarseBelow || mesh != Mesh::Primitive(renderer.primitive())) return gpu;
     return meshes_.Get(Mesh::CoarsePrimitive(renderer.primitive()));
 }
 
@@ -198,13 +200,11 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         color.a = MaterialAlpha(material);
         if (color.a <= 0.0f) continue;
         const std::string& shader = material.shader();
-        const GpuMesh* mesh = MeshFor(*r, model);
-        if (mesh && shader != "Sky" && volume_.ScreenRadius(model, mesh->center, mesh->radius) < kUnseenBelow) continue;
         const int mode = shader == "Unlit" ? kUnlit : shader == "Sky" ? kSky : kLit;
         // NOTE: the sky is seen from inside, so it goes with the see-through pieces (no culling),
         // after every opaque piece, and only fills what they left empty.
         const int queue = mode == kSky || material.transparent() || color.a < 1.0f ? 2 : 0;
-        Item* item = Add(mesh, mode, queue, model, color, layer, eye);
+        Item* item = Add(MeshFor(*r, model, mode), mode, queue, model, color, layer, eye);
         if (item && mode == kLit) {
             if (layer == runnerLayer_) item->instance.lights |= kRimBit;
             if (r->mesh() == boxMesh_) item->instance.lights |= kEdgeBit;

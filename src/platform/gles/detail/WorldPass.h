@@ -61,8 +61,8 @@ private:
     void SetUpLights(const Vector3& eye);
     void Collect(const Camera& camera);
     void CollectMeshes(const Camera& camera, const Vector3& eye);
-    // The renderer's mesh, or its coarse form when it is a round primitive seen small.
-    const GpuMesh* MeshFor(const MeshRenderer& renderer, const Matrix4& model);
+    // The mesh to draw for a piece: none when it is too small to see, the coarse form when small.
+    const GpuMesh* MeshFor(const MeshRenderer& renderer, const Matrix4& model, int mode);
     void CollectSprites(const Camera& camera, const Vector3& eye, const Matrix4& facing);
     void CollectParticles(const Camera& camera, const Vector3& eye, const Matrix4& facing);
     void CollectShadows(const Camera& camera, const Vector3& eye);
