@@ -1,5 +1,5 @@
 // The page's read-only view of the game for the browser tests: the run's status, the runner's lane
-// and motion, the wallet and best score, the app's pause, and where the Play button is. Called as
+// and motion, whether the track is being set back after a tutorial crash, the wallet and best score, the app's pause, and where the Play button is. Called as
 // Module.ccall("lanes_probe", "string"); it changes nothing.
 
 #include "game_flow/GameManager.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/UISystem.h"
 #include "profile/PlayerManager.h"
 #include "runner/InGameCharacter.h"
+#include "track/SegmentManager.h"
 
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
@@ -43,6 +44,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanes_probe() {
         state["lane"] = engine::EnumName(runner->targetPosition);
         state["motion"] = engine::EnumName(runner->CurrentMotion());
     }
+    if (const SegmentManager* track = SegmentManager::Instance()) state["rewinding"] = track->IsRewinding();
     if (const PlayerManager* player = PlayerManager::Instance()) {
         state["coins"] = player->Coin();
         state["topScore"] = player->TopScore();

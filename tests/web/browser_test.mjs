@@ -72,21 +72,31 @@ const cases = {
       [at(0.1, 0.5), 430, 0, (p) => p.lane === "right", "a swipe right moves the runner to the right lane"],
       [at(0.9, 0.5), -430, 0, (p) => p.lane === "middle", "a swipe left moves it back to the middle"],
       [at(0.5, 0.85), 0, -670, (p) => p.motion === "jumping", "a swipe up makes it jump"],
+      [at(0.5, 0.15), 0, 670, (p) => p.motion === "sliding", "a swipe down makes it slide"],
     ];
-    const until = async (done) => {
-      for (const end = Date.now() + 10000; Date.now() < end; await sleep(50)) if (done(await probe())) return true;
-      return false;
+    // The first run is the tutorial: on a slow page the runner can meet an obstacle before a stroke
+    // and crash. The game rightly ignores swipes until it has set the track back, so the stroke is
+    // made again then, as a player would; the lane is kept through it.
+    const steerable = `(() => { const p = JSON.parse(Module.ccall("lanes_probe", "string"));
+                                 return p.motion === "running" && !p.rewinding; })()`;
+    const watch = async (done) => {
+      for (const end = Date.now() + 10000; Date.now() < end; await sleep(50)) {
+        const p = await probe();
+        if (done(p)) return "done";
+        if (p.motion === "dead") return "crashed";
+      }
+      return "nothing";
     };
     for (const [[x, y], dx, dy, done, what] of strokes) {
-      // Watched from the stroke's start: on a slow page a jump can be over before the finger lifts.
-      const [seen] = await Promise.all([until(done), browser.swipe(x, y, dx, dy, 1)]);
-      check(seen, what);
-      // The move or the jump is over before the next stroke.
-      await browser.waitFor(`JSON.parse(Module.ccall("lanes_probe", "string")).motion === "running"`, "the runner to land", 10000);
+      let seen = "crashed";
+      for (let attempt = 0; attempt < 3 && seen === "crashed"; ++attempt) {
+        await browser.waitFor(steerable, "the runner to run on a still track", 10000);
+        // Watched from the stroke's start: on a slow page a jump can be over before the finger lifts.
+        [seen] = await Promise.all([watch(done), browser.swipe(x, y, dx, dy, 1)]);
+        if (seen === "crashed") console.log(`the runner crashed before "${what}" took; the stroke is made again`);
+      }
+      check(seen === "done", what);
     }
-    const [sx, sy] = at(0.5, 0.15);
-    const [slid] = await Promise.all([until((p) => p.motion === "sliding"), browser.swipe(sx, sy, 0, 670, 1)]);
-    check(slid, "a swipe down makes it slide");
   },
 
   async report(browser, url) {

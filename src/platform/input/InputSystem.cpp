@@ -60,10 +60,17 @@ void InputSystem::BeginFrame() {
     fingerCount_ = kept;
     for (int i = 0; i < fingerCount_; ++i) {
         Finger& f = fingers_[static_cast<std::size_t>(i)];
+        // NOTE: a began frame reports no movement, so what moved in it is reported by the next
+        // frame; else a quick swipe whose first move shares a frame with its touch loses it.
+        if (f.began) {
+            f.frameStart = f.startPosition;
+            f.sampleBeforeFrame = f.downTime;
+        } else {
+            f.frameStart = f.position;
+            f.sampleBeforeFrame = f.lastSample;
+            f.sampled = false;
+        }
         f.began = false;
-        f.sampled = false;
-        f.frameStart = f.position;
-        f.sampleBeforeFrame = f.lastSample;
         f.end = f.endNextFrame;
         f.endNextFrame = End::None;
     }

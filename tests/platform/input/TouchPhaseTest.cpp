@@ -234,6 +234,28 @@ TEST(InputTimestamps, DeltaTimeIsBetweenTheFingersSamplesNotTheFrames) {
     EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaTime, static_cast<float>(3 * kDt - 0.025));
 }
 
+// A quick swipe on a slow page: the touch and its first move arrive in the same frame. The began
+// frame shows no movement, so the next frame must show all of it, timed from the touch.
+TEST(InputTimestamps, AMoveInTheBeganFrameShowsInTheNextFrame) {
+    Engine engine;
+    auto owned = std::make_unique<StampedBackend>();
+    StampedBackend* backend = owned.get();
+    engine.AddSystem<InputSystem>(SystemOrder::Input, std::move(owned));
+    backend->next = {InputEvent{InputEventType::TouchDown, 0.010, 1, Key::None, {0, 0}},
+                     InputEvent{InputEventType::TouchMove, 0.020, 1, Key::None, {0, -600}}};
+    engine.Step(kDt);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    backend->next = {};
+    engine.Step(kDt);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(0, -600));
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaTime, 0.010f);
+    engine.Step(kDt);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+}
+
 TEST(InputWithoutSystem, HasNoTouchesAndSaysSoOnce) {
     LogCapture log;
     EXPECT_EQ(Input::touchCount(), 0);
