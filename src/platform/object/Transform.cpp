@@ -14,9 +14,19 @@ Transform::~Transform() {
 }
 
 void Transform::NoteRelativeChange() {
-    if (!TransformChanges::journaling()) return;
+    if (watchedBelow_ == 0 || !TransformChanges::journaling()) return;
     if (watchSlot_ >= 0 && journalAt_ < 0) TransformChanges::Add(*this);
     for (Transform* c : children_) c->NoteRelativeChange();
+}
+
+void Transform::SetWatchSlot(std::int32_t slot) {
+    const bool was = watchSlot_ >= 0;
+    watchSlot_ = slot;
+    if (was != (slot >= 0)) CountWatched(was ? -1 : 1);
+}
+
+void Transform::CountWatched(std::int32_t delta) {
+    for (Transform* t = this; t != nullptr; t = t->parent_) t->watchedBelow_ += delta;
 }
 
 void Transform::MarkDirty(Staleness level) {
@@ -130,6 +140,7 @@ Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation(
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (watchedBelow_ != 0) parent_->CountWatched(-watchedBelow_);
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -153,6 +164,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
+        if (watchedBelow_ != 0) newParent->CountWatched(watchedBelow_);
     } else {
         world.AddRoot(gameObject(), oldScene);
     }

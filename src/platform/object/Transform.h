@@ -71,7 +71,7 @@ public:
     // A number a watcher (the physics world) keeps here to find what it has on this transform; -1
     // unwatched. Watched transforms are journaled in TransformChanges.
     std::int32_t watchSlot() const { return watchSlot_; }
-    void SetWatchSlot(std::int32_t slot) { watchSlot_ = slot; }
+    void SetWatchSlot(std::int32_t slot);
 
 private:
     friend class GameObject;
@@ -90,6 +90,8 @@ private:
     void DetachFromParent();
     // This transform and all below it moved relative to their root.
     void NoteRelativeChange();
+    // Adds `delta` watched transforms to the count of this one and every ancestor.
+    void CountWatched(std::int32_t delta);
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
@@ -105,6 +107,9 @@ private:
     mutable Vector4 carried_{0.0f, 0.0f, 0.0f, 0.0f};
     mutable Staleness dirty_ = kStale;
     std::int32_t watchSlot_ = -1;
+    // NOTE: the watched transforms in this subtree, this one included; a change walks only where it
+    // is not zero.
+    std::int32_t watchedBelow_ = 0;
     std::int32_t journalAt_ = -1;  // its place in the TransformChanges journal, -1 when not in it
 };
 

@@ -94,6 +94,33 @@ TEST(HierarchyTest, VolumesAreFoundWhereTheirHierarchyPutsThem) {
              track->transform().SetPosition({0, 0, 30});
          },
          {-3, 0, 6}, "V", {0, 0, 6}},
+        {"a holder with a box moves from one segment to another, which then moves; the first moves too",
+         [](Rig&) {
+             GameObject* track = GameObject::Create("Track");
+             GameObject* first = GameObject::Create("First", &track->transform());
+             GameObject* second = GameObject::Create("Second", &track->transform());
+             GameObject* holder = GameObject::Create("Holder", &first->transform());
+             Box("V", &holder->transform(), {0, 0, 5});
+             Physics::SyncTransforms();
+             holder->transform().SetParent(&second->transform(), false);
+             Physics::SyncTransforms();
+             second->transform().SetLocalPosition({0, 0, -2});
+             first->transform().SetLocalPosition({0, 0, 20});
+         },
+         {0, 0, 3}, "V", {0, 0, 25}},
+        {"a box turns up under a segment that has none, which then moves",
+         [](Rig&) {
+             GameObject* track = GameObject::Create("Track");
+             GameObject* segment = GameObject::Create("Segment", &track->transform());
+             GameObject* holder = GameObject::Create("Holder", &segment->transform());
+             Physics::SyncTransforms();
+             segment->transform().SetLocalPosition({0, 0, 1});
+             Physics::SyncTransforms();
+             Box("V", &holder->transform(), {0, 0, 5});
+             Physics::SyncTransforms();
+             segment->transform().SetLocalPosition({-2, 0, 1});
+         },
+         {-2, 0, 6}, "V", {0, 0, 6}},
         {"added after its root moved, before any sync",
          [](Rig&) {
              GameObject* track = GameObject::Create("Track");
