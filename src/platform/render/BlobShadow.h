@@ -38,6 +38,8 @@ public:
     static void Reflect();
 
 private:
+    friend class RenderWorld;
+    int renderSlot_ = -1;  // its place in the RenderWorld's list, -1 when not in it
     float size_ = 1.0f;
     float opacity_ = 0.5f;
     float groundOffset_ = 0.02f;

@@ -16,11 +16,11 @@ namespace {
 RenderWorld* g_instance = nullptr;
 
 template <class T>
-void AdoptLive(std::vector<T*>& list) {
+void AdoptLive(RenderWorld& world) {
     std::vector<T*> found;
     GameObject::FindObjectsOfType(found);
     for (T* c : found) {
-        if (c->isActiveAndEnabled()) list.push_back(c);
+        if (c->isActiveAndEnabled()) world.Add(c);
     }
 }
 }  // namespace
@@ -38,10 +38,32 @@ RenderWorld::RenderWorld() {
 }
 
 RenderWorld::~RenderWorld() {
+    // Components outlive the service: a later one must take them in again.
+    for (MeshRenderer* r : meshRenderers_) r->renderSlot_ = -1;
+    for (SpriteRenderer* r : spriteRenderers_) r->renderSlot_ = -1;
+    for (BlobShadow* s : blobShadows_) s->renderSlot_ = -1;
     if (g_instance == this) g_instance = nullptr;
 }
 
 RenderWorld* RenderWorld::Instance() { return g_instance; }
+
+template <class T>
+void RenderWorld::InsertSlotted(std::vector<T*>& list, T* item) {
+    if (item->renderSlot_ >= 0) return;
+    item->renderSlot_ = static_cast<int>(list.size());
+    list.push_back(item);
+}
+
+template <class T>
+void RenderWorld::EraseSlotted(std::vector<T*>& list, T* item) {
+    const int slot = item->renderSlot_;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= list.size() || list[static_cast<std::size_t>(slot)] != item) return;
+    T* last = list.back();
+    list[static_cast<std::size_t>(slot)] = last;
+    last->renderSlot_ = slot;
+    list.pop_back();
+    item->renderSlot_ = -1;
+}
 
 template <class T>
 void RenderWorld::Insert(std::vector<T*>& list, T* item) {
@@ -54,12 +76,12 @@ void RenderWorld::Erase(std::vector<T*>& list, T* item) {
     if (it != list.end()) list.erase(it);
 }
 
-void RenderWorld::Add(MeshRenderer* r) { Insert(meshRenderers_, r); }
-void RenderWorld::Remove(MeshRenderer* r) { Erase(meshRenderers_, r); }
-void RenderWorld::Add(SpriteRenderer* r) { Insert(spriteRenderers_, r); }
-void RenderWorld::Remove(SpriteRenderer* r) { Erase(spriteRenderers_, r); }
-void RenderWorld::Add(BlobShadow* s) { Insert(blobShadows_, s); }
-void RenderWorld::Remove(BlobShadow* s) { Erase(blobShadows_, s); }
+void RenderWorld::Add(MeshRenderer* r) { InsertSlotted(meshRenderers_, r); }
+void RenderWorld::Remove(MeshRenderer* r) { EraseSlotted(meshRenderers_, r); }
+void RenderWorld::Add(SpriteRenderer* r) { InsertSlotted(spriteRenderers_, r); }
+void RenderWorld::Remove(SpriteRenderer* r) { EraseSlotted(spriteRenderers_, r); }
+void RenderWorld::Add(BlobShadow* s) { InsertSlotted(blobShadows_, s); }
+void RenderWorld::Remove(BlobShadow* s) { EraseSlotted(blobShadows_, s); }
 void RenderWorld::Add(Light* l) { Insert(lights_, l); }
 void RenderWorld::Remove(Light* l) { Erase(lights_, l); }
 void RenderWorld::Add(Camera* c) { Insert(cameras_, c); }
@@ -67,11 +89,11 @@ void RenderWorld::Remove(Camera* c) { Erase(cameras_, c); }
 
 void RenderWorld::AdoptLiveComponents() {
     if (!World::Exists()) return;
-    AdoptLive(meshRenderers_);
-    AdoptLive(spriteRenderers_);
-    AdoptLive(blobShadows_);
-    AdoptLive(lights_);
-    AdoptLive(cameras_);
+    AdoptLive<MeshRenderer>(*this);
+    AdoptLive<SpriteRenderer>(*this);
+    AdoptLive<BlobShadow>(*this);
+    AdoptLive<Light>(*this);
+    AdoptLive<Camera>(*this);
 }
 
 }  // namespace engine

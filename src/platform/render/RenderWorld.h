@@ -26,7 +26,8 @@ public:
     // None until the app (or a test) adds the service: engine.AddSystem<RenderWorld>(SystemOrder::Render).
     static RenderWorld* Instance();
 
-    // In the order the components became live.
+    // Renderers and shadows in no set order (a removal moves the last one into the gap); lights
+    // and cameras in the order they became live.
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
     const std::vector<SpriteRenderer*>& spriteRenderers() const { return spriteRenderers_; }
     const std::vector<BlobShadow*>& blobShadows() const { return blobShadows_; }
@@ -46,6 +47,12 @@ public:
     void Remove(Camera* c);
 
 private:
+    // NOTE: constant time through the slot each item keeps (renderers, shadows: many, often in and
+    // out with the pools); the ordered forms for the few lights and cameras.
+    template <class T>
+    static void InsertSlotted(std::vector<T*>& list, T* item);
+    template <class T>
+    static void EraseSlotted(std::vector<T*>& list, T* item);
     template <class T>
     static void Insert(std::vector<T*>& list, T* item);
     template <class T>

@@ -52,6 +52,7 @@ protected:
 
 private:
     friend class LODGroup;
+    friend class RenderWorld;
 
     std::shared_ptr<Material> shared_;
     std::unique_ptr<Material> instance_;
@@ -59,6 +60,7 @@ private:
     bool receiveShadows_ = true;
     Ref<LODGroup> lodGroup_;
     int lodLevel_ = -1;
+    int renderSlot_ = -1;  // its place in the RenderWorld's list, -1 when not in it
 };
 
 }  // namespace engine

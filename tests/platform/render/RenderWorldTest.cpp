@@ -7,6 +7,8 @@
 #include "platform/render/Render.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 using namespace engine;
 
@@ -60,6 +62,51 @@ TEST_F(RenderWorldTest, ListsExactlyTheLiveComponents) {
     EXPECT_TRUE(world.lights().empty());
     EXPECT_TRUE(world.spriteRenderers().empty());
     EXPECT_EQ(world.meshRenderers().size(), 1u);
+}
+
+// Pooled pieces go in and out of play in any order: whatever the order, each live renderer is
+// listed once and nothing else is, also for a service added after an earlier one went away.
+TEST_F(RenderWorldTest, RenderersGoingInAndOutInAnyOrderStayListedOnce) {
+    auto first = std::make_unique<RenderWorld>();
+    RenderWorld* world = first.get();
+    std::vector<GameObject*> pieces;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* piece = GameObject::Create("Piece" + std::to_string(i));
+        piece->AddComponent<MeshRenderer>();
+        piece->AddComponent<BlobShadow>();
+        pieces.push_back(piece);
+    }
+    const auto expectLive = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<const MeshRenderer*> live;
+        size_t active = 0;
+        for (GameObject* piece : pieces) {
+            active += piece->activeSelf() ? 1 : 0;
+            auto* renderer = piece->GetComponent<MeshRenderer>();
+            if (renderer->isActiveAndEnabled()) live.push_back(renderer);
+        }
+        std::vector<const MeshRenderer*> listed(world->meshRenderers().begin(), world->meshRenderers().end());
+        std::sort(live.begin(), live.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, live);
+        EXPECT_EQ(world->blobShadows().size(), active);
+    };
+    for (const int i : {0, 7, 3, 4}) pieces[static_cast<size_t>(i)]->SetActive(false);  // first, last, middle
+    expectLive("after taking four out");
+    pieces[7]->SetActive(true);
+    pieces[0]->SetActive(true);
+    pieces[5]->SetActive(false);
+    pieces[5]->GetComponent<MeshRenderer>()->SetEnabled(false);  // out twice over
+    pieces[5]->SetActive(true);
+    expectLive("after putting some back");
+
+    first.reset();
+    pieces[1]->SetActive(false);
+    world = &engine.AddSystem<RenderWorld>(SystemOrder::Render);
+    expectLive("in a second service");
+    pieces[2]->SetActive(false);
+    pieces[1]->SetActive(true);
+    expectLive("after moves in the second service");
 }
 
 TEST_F(RenderWorldTest, MainCameraIsTheLiveTaggedOne) {
