@@ -3,6 +3,7 @@
 #include "challenges/ChallengeManager.h"
 #include "game_flow/GameManager.h"
 #include "platform/core/SaturatingMath.h"
+#include "platform/object/Engine.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Time.h"
 #include "platform/object/Transform.h"
@@ -16,14 +17,17 @@
 #include <cmath>
 
 void CoinCollectable::OnEnable() {
-    // Coins along the track start their spin out of phase with each other.
-    const float phase = transform().position().z * 4.0f / 360.0f;
     _rotateTween.Kill();
-    ShowSpin(phase);
-    _rotateTween = engine::Tweens::Value(phase, phase + 1.0f, 1.0f, [this](float x) { ShowSpin(x); })
-                       .SetEase(engine::Ease::Linear)
-                       .SetLoops(-1, engine::LoopType::Restart)
-                       .SetTarget(&gameObject());
+    // Nothing draws a headless run: its coins need no spin (the collider does not turn with it).
+    if (engine::Engine::Current().renderingEnabled()) {
+        // Coins along the track start their spin out of phase with each other.
+        const float phase = transform().position().z * 4.0f / 360.0f;
+        ShowSpin(phase);
+        _rotateTween = engine::Tweens::Value(phase, phase + 1.0f, 1.0f, [this](float x) { ShowSpin(x); })
+                           .SetEase(engine::Ease::Linear)
+                           .SetLoops(-1, engine::LoopType::Restart)
+                           .SetTarget(&gameObject());
+    }
     ShowShadow(true);
 }
 
