@@ -96,6 +96,7 @@ TEST_F(CollectableTest, CoinCountsAndHandsItsSparkleBackWithItself) {
 }
 
 TEST_F(CollectableTest, CoinSpinStartsInPhaseWithItsPlaceOnTheTrack) {
+    engine::Engine::Current().SetRenderingEnabled(true);  // as a drawn game has it
     std::vector<std::shared_ptr<engine::Sprite>> frames;
     for (int i = 0; i < 64; ++i) frames.push_back(std::make_shared<engine::Sprite>());
     struct Case {
