@@ -39,7 +39,13 @@ TEST_F(ChallengeContentTest, EachLadderHasFortyGroupsThenPlaceholders) {
             for (const auto* c : {group.challenge1.get(), group.challenge2.get(), group.challenge3.get()}) {
                 ASSERT_NE(c, nullptr);
                 EXPECT_TRUE(kCountable.contains(c->Attribute())) << name << " group " << g;
-                EXPECT_NE(c->DescriptionTemplate().find("{target}"), std::string::npos) << name << " group " << g;
+                if (c->TargetValue() == 1) {
+                    // "Pop a balloon in one run", never "Pop 1 balloons in one run".
+                    EXPECT_EQ(c->ChallengeDescription().find('1'), std::string::npos)
+                        << name << " group " << g << ": " << c->ChallengeDescription();
+                } else {
+                    EXPECT_NE(c->DescriptionTemplate().find("{target}"), std::string::npos) << name << " group " << g;
+                }
                 const auto key = std::make_pair(c->Attribute(), c->Context());
                 EXPECT_GE(c->TargetValue(), lastTarget[key]) << name << " group " << g << ": targets must not fall";
                 lastTarget[key] = c->TargetValue();

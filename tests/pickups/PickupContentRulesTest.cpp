@@ -41,6 +41,8 @@ protected:
         engine::Resources::SetRoot(oldRoot);
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
+        // The shipped test loads the project's layers; they must not outlive it.
+        PickupsFixture::TearDown();
     }
 
     // The game scene: a GameManager, a pool and the runner's magnets, as `spoil` leaves them.

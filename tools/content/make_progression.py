@@ -66,6 +66,34 @@ WORLD = {
     },
 }
 
+# A target of one reads in the singular: attribute: (single-run description, multi-run description).
+ONE = {
+    "Jump": ("Jump once in one run", "Jump once"),
+    "Boost": ("Grab a soda boost in one run", "Grab a soda boost"),
+    "SlideUnderObstacle": ("Slide under a barrier in one run", "Slide under a barrier"),
+    "CollectCoin": ("Collect a coin in one run", "Collect a coin"),
+    "Bounce": ("Bounce off a wall in one run", "Bounce off a wall"),
+    "JumpOntoVan": ("Land on a van in one run", "Land on a van"),
+    "JumpOntoBus": ("Land on a bus in one run", "Land on a bus"),
+    "JumpOntoShoppingTrolley": ("Jump onto a shopping trolley in one run", "Jump onto a shopping trolley"),
+    "CollectCandy": ("Collect a candy in one run", "Collect a candy"),
+    "CollectBalloon": ("Pop a balloon in one run", "Pop a balloon"),
+    "CollectLeafPile": ("Dive through a leaf pile in one run", "Dive through a leaf pile"),
+    "JumpOntoGolfCart": ("Land on a golf cart in one run", "Land on a golf cart"),
+    "JumpOverBumperCar": ("Jump over a bumper car in one run", "Jump over a bumper car"),
+    "JumpOverGiftTable": ("Jump over a gift table in one run", "Jump over a gift table"),
+    "JumpOntoDanceFloor": ("Jump onto a dance floor in one run", "Jump onto a dance floor"),
+    "JumpOverDancingTrinklet": ("Jump over a dancing trinklet in one run", "Jump over a dancing trinklet"),
+    "CollectMusicNote": ("Catch a music note in one run", "Catch a music note"),
+    "CollectPartyHat": ("Collect a party hat in one run", "Collect a party hat"),
+    "PopPartyBalloon": ("Pop a party balloon in one run", "Pop a party balloon"),
+    "SlideUnderCakeTable": ("Slide under a cake table in one run", "Slide under a cake table"),
+    "RunThroughBanner": ("Run through a party banner in one run", "Run through a party banner"),
+    "JumpOnSpeaker": ("Jump on a speaker in one run", "Jump on a speaker"),
+    "TouchDiscoBall": ("Touch a disco ball in one run", "Touch a disco ball"),
+    "CollectConfettiPile": ("Dive through a confetti pile in one run", "Dive through a confetti pile"),
+}
+
 # The first group of each world, easy and on the world's theme: (attribute, context).
 FIRST_GROUP = {
     "Glimmerton": [("Jump", "SingleRun"), ("CollectCoin", "MultipleRuns"), ("CollectLeafPile", "SingleRun")],
@@ -184,7 +212,8 @@ def target(offer, attribute, context, rank):
 
 
 def challenge(recipes, attribute, context, value):
-    template = recipes[attribute][0] if context == "SingleRun" else recipes[attribute][1]
+    forms = ONE[attribute] if value == 1 and attribute in ONE else recipes[attribute]
+    template = forms[0] if context == "SingleRun" else forms[1]
     return {"challengeDesc": template, "context": context, "attribute": attribute, "targetValue": value}
 
 
