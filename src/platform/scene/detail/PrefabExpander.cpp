@@ -187,11 +187,25 @@ void PrefabExpander::ReadValues(const Json& j, PrefabNode& out, const std::strin
     }
 }
 
+std::optional<bool> PrefabExpander::ReadEnabled(nlohmann::json& fields, const std::string& where) {
+    const auto e = fields.find("enabled");
+    if (e == fields.end()) return std::nullopt;
+    std::optional<bool> enabled;
+    if (e->is_boolean()) {
+        enabled = e->get<bool>();
+    } else {
+        Report(where + ".enabled", "expected true or false, got " + Describe(*e));
+    }
+    fields.erase(e);
+    return enabled;
+}
+
 void PrefabExpander::ReadComponents(const Json& list, PrefabNode& out, const std::string& where) {
     if (!list.is_array()) {
         Report(where + ".components", "expected a list of {\"type\": ...} entries, got " + Describe(list));
         return;
     }
+    out.components.reserve(out.components.size() + list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
         const std::string at = fmt::format("{}.components[{}]", where, i);
@@ -214,16 +228,10 @@ void PrefabExpander::ReadComponents(const Json& list, PrefabNode& out, const std
         c.type = info;
         c.typeName = type;
         c.file = file_;
-        c.fields = entry;
-        c.fields.erase("type");
-        if (auto e = c.fields.find("enabled"); e != c.fields.end()) {
-            if (e->is_boolean()) {
-                c.enabled = e->get<bool>();
-            } else {
-                Report(at + ".enabled", "expected true or false, got " + Describe(*e));
-            }
-            c.fields.erase("enabled");
-        }
+        Json fields = entry;
+        fields.erase("type");
+        c.enabled = ReadEnabled(fields, at);
+        c.fields = std::move(fields);
         out.components.push_back(std::move(c));
     }
 }
@@ -233,6 +241,8 @@ void PrefabExpander::ReadChildren(const Json& list, PrefabNode& out, const std::
         Report(where + ".children", "expected a list of nodes, got " + Describe(list));
         return;
     }
+    // Sized once: a street's few hundred parts would otherwise leave a vector up to twice as long.
+    out.children.reserve(out.children.size() + list.size());
     for (const Json& child : list) {
         PrefabNode built;
         if (Expand(child, where, "GameObject", built)) out.children.push_back(std::move(built));
@@ -343,15 +353,9 @@ void PrefabExpander::ApplyPatches(const Json& patches, PrefabNode& target, const
         patch.typeName = type;
         patch.file = file_;
         patch.patch = true;
-        patch.fields = it.value();
-        if (auto e = patch.fields.find("enabled"); e != patch.fields.end()) {
-            if (e->is_boolean()) {
-                patch.enabled = e->get<bool>();
-            } else {
-                Report(at + ".enabled", "expected true or false, got " + Describe(*e));
-            }
-            patch.fields.erase("enabled");
-        }
+        Json fields = it.value();
+        patch.enabled = ReadEnabled(fields, at);
+        patch.fields = std::move(fields);
         // NOTE: a field is read once per build: reading a reference or list field twice would leave
         // the first read's deferred reference pointing into storage the second read replaced.
         for (ComponentEntry& earlier : comps) {

@@ -5,6 +5,7 @@
 
 #include "platform/scene/detail/PrefabNode.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ private:
 
     void Report(std::string_view where, std::string_view message);
     void ReadValues(const nlohmann::json& j, PrefabNode& out, const std::string& where, Keys keys);
+    // Takes "enabled" out of `fields`; unset when absent or not a boolean (reported).
+    std::optional<bool> ReadEnabled(nlohmann::json& fields, const std::string& where);
     void ReadComponents(const nlohmann::json& list, PrefabNode& out, const std::string& where);
     void ReadChildren(const nlohmann::json& list, PrefabNode& out, const std::string& where);
     void ExpandInstance(const nlohmann::json& j, std::string_view parentPath, PrefabNode& out);
