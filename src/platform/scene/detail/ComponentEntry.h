@@ -3,6 +3,7 @@
 // that wrote them.
 
 #include "platform/scene/detail/SharedFields.h"
+#include "platform/scene/detail/SharedText.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ struct ComponentEntry {
     const TypeInfo* type = nullptr;  // never null: unknown types are dropped when the file loads
     std::string typeName;
     SharedFields fields;          // the entry without "type" and "enabled"
-    std::string file;             // the asset the entry is written in: its paths start at that asset's root
+    SharedText file;              // the asset the entry is written in: its paths start at that asset's root
     std::optional<bool> enabled;  // unset: as the component is created (enabled)
     // A patch sets fields of the object's first component of this type instead of adding one.
     bool patch = false;

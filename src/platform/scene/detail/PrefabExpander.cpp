@@ -127,7 +127,7 @@ bool PrefabExpander::Expand(const Json& node, std::string_view parentPath, std::
     }
     out = PrefabNode{};
     out.name = std::string(defaultName);
-    out.file = file_;
+    out.file = fileText_;
     if (auto it = node.find("name"); it != node.end() && it->is_string()) out.name = it->get<std::string>();
     const std::string where = Joined(std::string(parentPath), out.name);
     ReadValues(node, out, where, Keys::Node);
@@ -227,7 +227,7 @@ void PrefabExpander::ReadComponents(const Json& list, PrefabNode& out, const std
         ComponentEntry c;
         c.type = info;
         c.typeName = type;
-        c.file = file_;
+        c.file = fileText_;
         Json fields = entry;
         fields.erase("type");
         c.enabled = ReadEnabled(fields, at);
@@ -260,7 +260,7 @@ void PrefabExpander::ExpandInstance(const Json& j, std::string_view parentPath, 
         Report(where, message + "; an empty object stands in for it");
         out = PrefabNode{};
         out.name = name;
-        out.file = file_;
+        out.file = fileText_;
         Json values = j;
         for (const char* key : {"prefab", "overrides", "components", "children"}) values.erase(key);
         ReadValues(values, out, where, Keys::Instance);
@@ -351,7 +351,7 @@ void PrefabExpander::ApplyPatches(const Json& patches, PrefabNode& target, const
         ComponentEntry patch;
         patch.type = base->type;
         patch.typeName = type;
-        patch.file = file_;
+        patch.file = fileText_;
         patch.patch = true;
         Json fields = it.value();
         patch.enabled = ReadEnabled(fields, at);

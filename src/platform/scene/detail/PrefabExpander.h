@@ -15,7 +15,7 @@ namespace engine::detail {
 class PrefabExpander {
 public:
     // `file` names the asset in messages and in the nodes it makes: "prefabs/Coin.json".
-    explicit PrefabExpander(std::string file) : file_(std::move(file)) {}
+    explicit PrefabExpander(std::string file) : file_(std::move(file)), fileText_(file_) {}
 
     // Reads `node` (a plain node or a {"prefab": ...} instance) below `parentPath` ("" for a root).
     // False when the node is unusable (not an object); everything else builds with a fallback.
@@ -48,6 +48,7 @@ private:
     void ApplyPatches(const nlohmann::json& patches, PrefabNode& target, const std::string& where);
 
     std::string file_;
+    SharedText fileText_;  // the same text, held once by every node and entry of this file
     int errors_ = 0;
 };
 
