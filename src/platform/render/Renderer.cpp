@@ -4,6 +4,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/render/LODGroup.h"
+#include "platform/render/detail/MaterialTints.h"
 
 namespace engine {
 
@@ -12,21 +13,30 @@ const std::shared_ptr<Material>& Renderer::sharedMaterial() const { return share
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     shared_ = std::move(material);
     instance_.reset();
+    tint_.reset();
 }
 
 Material& Renderer::material() {
     if (!instance_) {
-        instance_ = std::make_unique<Material>(*sharedMaterial());
-        instance_->SetName(sharedMaterial()->name() + " (Instance)");
+        instance_ = std::make_unique<Material>(drawMaterial());
+        if (!tint_) instance_->SetName(sharedMaterial()->name() + " (Instance)");
+        tint_.reset();
     }
     return *instance_;
 }
 
-const Material& Renderer::drawMaterial() const { return instance_ ? *instance_ : *sharedMaterial(); }
+const Material& Renderer::drawMaterial() const {
+    if (instance_) return *instance_;
+    return tint_ ? *tint_ : *sharedMaterial();
+}
 
 void Renderer::SetColor(const Color& color) {
     // Writing what is already there needs no copy.
     if (!instance_ && drawMaterial().color() == color) return;
+    if (!instance_ && !tint_) {
+        tint_ = detail::MaterialTints::Get(sharedMaterial(), color);
+        return;
+    }
     material().SetColor(color);
 }
 

@@ -24,8 +24,10 @@ public:
     // This renderer's own copy of the shared material, made on first use; changing it changes
     // only this renderer (engines call this an instance material).
     Material& material();
-    bool hasMaterialInstance() const { return instance_ != nullptr; }
-    // What to draw with: the own copy when there is one, else the shared material.
+    // True once this renderer no longer draws with the shared material as it stands: it has its own
+    // copy, or a colour of its own.
+    bool hasMaterialInstance() const { return instance_ != nullptr || tint_ != nullptr; }
+    // What to draw with: the own copy, else the shared tint, else the shared material.
     const Material& drawMaterial() const;
 
     // Reads go to drawMaterial() and never copy; writes go to material().
@@ -56,6 +58,9 @@ private:
 
     std::shared_ptr<Material> shared_;
     std::unique_ptr<Material> instance_;
+    // A first colour change shares a tinted copy with the renderers of the same material and
+    // colour; any further change makes the renderer its own copy.
+    std::shared_ptr<const Material> tint_;
     bool castShadows_ = true;
     bool receiveShadows_ = true;
     Ref<LODGroup> lodGroup_;

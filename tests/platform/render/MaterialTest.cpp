@@ -60,6 +60,35 @@ TEST_F(MaterialTest, WritesCopyTheSharedMaterialOnceAndTouchOnlyThatRenderer) {
     EXPECT_EQ(a->color(), Color(0, 1, 0, 1));
 }
 
+TEST_F(MaterialTest, AColourAloneIsSharedByRenderersOfTheSameMaterialAndColourUntilOneChangesAgain) {
+    a->SetColor({1, 0, 0, 1});
+    b->SetColor({1, 0, 0, 1});
+    EXPECT_EQ(&a->drawMaterial(), &b->drawMaterial());
+    EXPECT_EQ(a->drawMaterial().shader(), "Unlit");
+    EXPECT_FLOAT_EQ(a->GetFloat("_Fade"), 0.75f);
+    EXPECT_EQ(shared->color(), Color(0, 0, 1, 1));
+
+    // A second change, or any other write, is the renderer's own.
+    a->SetColor({0, 1, 0, 1});
+    b->SetFloat("_Fade", 0.25f);
+    EXPECT_EQ(a->color(), Color(0, 1, 0, 1));
+    EXPECT_EQ(b->color(), Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(b->GetFloat("_Fade"), 0.25f);
+    EXPECT_FLOAT_EQ(a->GetFloat("_Fade"), 0.75f);
+    EXPECT_NE(&a->drawMaterial(), &b->drawMaterial());
+
+    // A tint keeps the asset as it was; a renderer tinted after the asset changed sees the change.
+    auto* c = GameObject::Create("C")->AddComponent<MeshRenderer>();
+    auto* d = GameObject::Create("D")->AddComponent<MeshRenderer>();
+    c->SetSharedMaterial(shared);
+    d->SetSharedMaterial(shared);
+    c->SetColor({1, 1, 0, 1});
+    shared->SetFloat("_Fade", 0.5f);
+    d->SetColor({1, 1, 0, 1});
+    EXPECT_FLOAT_EQ(c->GetFloat("_Fade"), 0.75f);
+    EXPECT_FLOAT_EQ(d->GetFloat("_Fade"), 0.5f);
+}
+
 TEST_F(MaterialTest, WritingTheCurrentValueMakesNoCopy) {
     b->SetColor({0, 0, 1, 1});
     b->SetFloat("_Fade", 0.75f);

@@ -2,7 +2,8 @@
 // ComponentEntry: one component of a loaded prefab node — its type, the fields to set and the file
 // that wrote them.
 
-#include <nlohmann/json.hpp>
+#include "platform/scene/detail/SharedFields.h"
+#include "platform/scene/detail/SharedText.h"
 
 #include <optional>
 #include <string>
@@ -16,8 +17,8 @@ namespace detail {
 struct ComponentEntry {
     const TypeInfo* type = nullptr;  // never null: unknown types are dropped when the file loads
     std::string typeName;
-    nlohmann::json fields;        // the entry without "type" and "enabled"
-    std::string file;             // the asset the entry is written in: its paths start at that asset's root
+    SharedFields fields;          // the entry without "type" and "enabled"
+    SharedText file;              // the asset the entry is written in: its paths start at that asset's root
     std::optional<bool> enabled;  // unset: as the component is created (enabled)
     // A patch sets fields of the object's first component of this type instead of adding one.
     bool patch = false;

@@ -127,7 +127,7 @@ bool PrefabExpander::Expand(const Json& node, std::string_view parentPath, std::
     }
     out = PrefabNode{};
     out.name = std::string(defaultName);
-    out.file = file_;
+    out.file = fileText_;
     if (auto it = node.find("name"); it != node.end() && it->is_string()) out.name = it->get<std::string>();
     const std::string where = Joined(std::string(parentPath), out.name);
     ReadValues(node, out, where, Keys::Node);
@@ -187,11 +187,25 @@ void PrefabExpander::ReadValues(const Json& j, PrefabNode& out, const std::strin
     }
 }
 
+std::optional<bool> PrefabExpander::ReadEnabled(nlohmann::json& fields, const std::string& where) {
+    const auto e = fields.find("enabled");
+    if (e == fields.end()) return std::nullopt;
+    std::optional<bool> enabled;
+    if (e->is_boolean()) {
+        enabled = e->get<bool>();
+    } else {
+        Report(where + ".enabled", "expected true or false, got " + Describe(*e));
+    }
+    fields.erase(e);
+    return enabled;
+}
+
 void PrefabExpander::ReadComponents(const Json& list, PrefabNode& out, const std::string& where) {
     if (!list.is_array()) {
         Report(where + ".components", "expected a list of {\"type\": ...} entries, got " + Describe(list));
         return;
     }
+    out.components.reserve(out.components.size() + list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
         const std::string at = fmt::format("{}.components[{}]", where, i);
@@ -213,17 +227,11 @@ void PrefabExpander::ReadComponents(const Json& list, PrefabNode& out, const std
         ComponentEntry c;
         c.type = info;
         c.typeName = type;
-        c.file = file_;
-        c.fields = entry;
-        c.fields.erase("type");
-        if (auto e = c.fields.find("enabled"); e != c.fields.end()) {
-            if (e->is_boolean()) {
-                c.enabled = e->get<bool>();
-            } else {
-                Report(at + ".enabled", "expected true or false, got " + Describe(*e));
-            }
-            c.fields.erase("enabled");
-        }
+        c.file = fileText_;
+        Json fields = entry;
+        fields.erase("type");
+        c.enabled = ReadEnabled(fields, at);
+        c.fields = std::move(fields);
         out.components.push_back(std::move(c));
     }
 }
@@ -233,6 +241,8 @@ void PrefabExpander::ReadChildren(const Json& list, PrefabNode& out, const std::
         Report(where + ".children", "expected a list of nodes, got " + Describe(list));
         return;
     }
+    // Sized once: a street's few hundred parts would otherwise leave a vector up to twice as long.
+    out.children.reserve(out.children.size() + list.size());
     for (const Json& child : list) {
         PrefabNode built;
         if (Expand(child, where, "GameObject", built)) out.children.push_back(std::move(built));
@@ -250,7 +260,7 @@ void PrefabExpander::ExpandInstance(const Json& j, std::string_view parentPath, 
         Report(where, message + "; an empty object stands in for it");
         out = PrefabNode{};
         out.name = name;
-        out.file = file_;
+        out.file = fileText_;
         Json values = j;
         for (const char* key : {"prefab", "overrides", "components", "children"}) values.erase(key);
         ReadValues(values, out, where, Keys::Instance);
@@ -341,17 +351,11 @@ void PrefabExpander::ApplyPatches(const Json& patches, PrefabNode& target, const
         ComponentEntry patch;
         patch.type = base->type;
         patch.typeName = type;
-        patch.file = file_;
+        patch.file = fileText_;
         patch.patch = true;
-        patch.fields = it.value();
-        if (auto e = patch.fields.find("enabled"); e != patch.fields.end()) {
-            if (e->is_boolean()) {
-                patch.enabled = e->get<bool>();
-            } else {
-                Report(at + ".enabled", "expected true or false, got " + Describe(*e));
-            }
-            patch.fields.erase("enabled");
-        }
+        Json fields = it.value();
+        patch.enabled = ReadEnabled(fields, at);
+        patch.fields = std::move(fields);
         // NOTE: a field is read once per build: reading a reference or list field twice would leave
         // the first read's deferred reference pointing into storage the second read replaced.
         for (ComponentEntry& earlier : comps) {

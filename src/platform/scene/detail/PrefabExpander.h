@@ -5,6 +5,7 @@
 
 #include "platform/scene/detail/PrefabNode.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,7 @@ namespace engine::detail {
 class PrefabExpander {
 public:
     // `file` names the asset in messages and in the nodes it makes: "prefabs/Coin.json".
-    explicit PrefabExpander(std::string file) : file_(std::move(file)) {}
+    explicit PrefabExpander(std::string file) : file_(std::move(file)), fileText_(file_) {}
 
     // Reads `node` (a plain node or a {"prefab": ...} instance) below `parentPath` ("" for a root).
     // False when the node is unusable (not an object); everything else builds with a fallback.
@@ -37,6 +38,8 @@ private:
 
     void Report(std::string_view where, std::string_view message);
     void ReadValues(const nlohmann::json& j, PrefabNode& out, const std::string& where, Keys keys);
+    // Takes "enabled" out of `fields`; unset when absent or not a boolean (reported).
+    std::optional<bool> ReadEnabled(nlohmann::json& fields, const std::string& where);
     void ReadComponents(const nlohmann::json& list, PrefabNode& out, const std::string& where);
     void ReadChildren(const nlohmann::json& list, PrefabNode& out, const std::string& where);
     void ExpandInstance(const nlohmann::json& j, std::string_view parentPath, PrefabNode& out);
@@ -45,6 +48,7 @@ private:
     void ApplyPatches(const nlohmann::json& patches, PrefabNode& target, const std::string& where);
 
     std::string file_;
+    SharedText fileText_;  // the same text, held once by every node and entry of this file
     int errors_ = 0;
 };
 

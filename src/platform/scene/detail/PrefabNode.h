@@ -4,6 +4,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/detail/ComponentEntry.h"
+#include "platform/scene/detail/SharedText.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ struct PrefabNode {
     std::string name;
     // Names an override replaced: paths written in the nested prefab still find the object by them.
     std::vector<std::string> formerNames;
-    std::string file;        // the asset that wrote this node; components and children inherit it
+    SharedText file;         // the asset that wrote this node; components and children inherit it
     bool scopeRoot = false;  // the root of an instance of `file`: its paths start here
     std::string tag = "Untagged";
     std::string layerName;   // resolved against the project's layers when built; empty: `layer`
