@@ -42,7 +42,7 @@ uniform int uMode;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 out float vDepth;
 out vec3 vBoxEdge;
 flat out uint vLights;
@@ -71,7 +71,7 @@ precision highp int;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in float vDepth;
 in vec3 vBoxEdge;
 flat in uint vLights;
@@ -81,7 +81,6 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform int uPointCount;
 uniform vec4 uPointPosition[8];  // xyz, range
 uniform vec3 uPointColor[8];
 uniform vec3 uFog;  // start, end, on
@@ -100,6 +99,18 @@ float Pow32(float x) {
     x *= x;
     return x * x;
 }
+// One lamp's light on a surface at vWorld facing n; none beyond its range.
+vec3 Lamp(vec4 positionRange, vec3 color, vec3 n) {
+    vec3 toLight = positionRange.xyz - vWorld;
+    float dist = length(toLight);
+    float fall = clamp(1.0 - dist / max(positionRange.w, 0.0001), 0.0, 1.0);
+    return color * fall * fall * max(dot(n, toLight / max(dist, 0.0001)), 0.0);
+}
+// NOTE: constant indices (a software rasteriser fetches an indexed uniform lane by lane), and a
+// loop of one turn rather than an if, which it would run for every pixel: the pixels of a piece
+// the lamp does not reach skip it.
+#define LAMP(i) for (int once = 0; once < 1 && ((points >> uint(i)) & 1u) != 0u; ++once) \
+    light += Lamp(uPointPosition[i], uPointColor[i], n)
 float Noise(vec2 p) {
     vec2 i = floor(p);
     vec2 f = fract(p);
@@ -143,13 +154,9 @@ void main() {
             vec3 h = normalize(v - uLightDirection);
             specular = uLightColor * Pow32(max(dot(n, h), 0.0)) * 0.18;
         }
-        for (int i = 0; i < uPointCount; ++i) {
-            if (((vLights >> uint(i)) & 1u) == 0u) continue;
-            vec3 toLight = uPointPosition[i].xyz - vWorld;
-            float dist = length(toLight);
-            float fall = clamp(1.0 - dist / max(uPointPosition[i].w, 0.0001), 0.0, 1.0);
-            light += uPointColor[i] * fall * fall * max(dot(n, toLight / max(dist, 0.0001)), 0.0);
-        }
+        // Only the point lights that reach this piece (their bits in the mask).
+        uint points = vLights & 255u;
+        LAMP(0); LAMP(1); LAMP(2); LAMP(3); LAMP(4); LAMP(5); LAMP(6); LAMP(7);
         // Surface detail: a soft darkening into box edges, a faint mottle, shade at the foot of walls.
         float detail = 1.0;
         if ((vLights & 1024u) != 0u) {
@@ -180,7 +187,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aTextured;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 out float vTextured;
 void main() {
     vUv = aUv;
@@ -195,7 +202,7 @@ void main() {
 constexpr const char* kUIFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in float vTextured;
 uniform sampler2D uAtlas;
 uniform sampler2D uSprite;

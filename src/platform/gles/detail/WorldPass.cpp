@@ -87,7 +87,6 @@ bool WorldPass::CreateGpuObjects() {
     uAmbient_ = program_.Uniform("uAmbient");
     uLightDirection_ = program_.Uniform("uLightDirection");
     uLightColor_ = program_.Uniform("uLightColor");
-    uPointCount_ = program_.Uniform("uPointCount");
     uPointPosition_ = program_.Uniform("uPointPosition");
     uPointColor_ = program_.Uniform("uPointColor");
     uFog_ = program_.Uniform("uFog");
@@ -134,11 +133,11 @@ void WorldPass::SetUpLights(const Vector3& eye) {
         positions[i * 4 + 1] = p.y;
         positions[i * 4 + 2] = p.z;
         positions[i * 4 + 3] = l.range();
+        pointReach_[i] = Vector4(p, l.range());
         colors[i * 3 + 0] = l.color().r * l.intensity();
         colors[i * 3 + 1] = l.color().g * l.intensity();
         colors[i * 3 + 2] = l.color().b * l.intensity();
     }
-    glUniform1i(uPointCount_, static_cast<GLint>(pointLights_.size()));
     glUniform4fv(uPointPosition_, kMaxPointLights, positions.data());
     glUniform3fv(uPointColor_, kMaxPointLights, colors.data());
     for (int layer = 0; layer < 32; ++layer) {
@@ -166,6 +165,7 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
     item.instance.color[2] = color.b;
     item.instance.color[3] = color.a;
     item.instance.lights = layer >= 0 && layer < 32 ? layerLights_[static_cast<std::size_t>(layer)] : 0u;
+    if (mode == kLit) item.instance.lights = WithoutFarLights(item.instance.lights, model, *mesh);
     item.instance.uvRect[0] = 0.0f;
     item.instance.uvRect[1] = 0.0f;
     item.instance.uvRect[2] = 1.0f;
@@ -174,6 +174,20 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
     std::memcpy(item.instance.normalMatrix, glm::value_ptr(normalMatrix), sizeof(item.instance.normalMatrix));
     items_.push_back(item);
     return &items_.back();
+}
+
+std::uint32_t WorldPass::WithoutFarLights(std::uint32_t lights, const Matrix4& model, const GpuMesh& mesh) const {
+    // A point light adds nothing beyond its range: the shader takes only those that reach the piece.
+    const Vector3 center(model * Vector4(mesh.center, 1.0f));
+    const float radius = mesh.radius * ViewVolume::LargestScale(model);
+    for (std::size_t i = 0; i < pointLights_.size(); ++i) {
+        const std::uint32_t bit = 1u << i;
+        if ((lights & bit) == 0u) continue;
+        const float reach = pointReach_[i].w + radius;
+        const Vector3 apart = Vector3(pointReach_[i]) - center;
+        if (glm::dot(apart, apart) > reach * reach) lights &= ~bit;
+    }
+    return lights;
 }
 
 const GpuMesh* WorldPass::MeshFor(const MeshRenderer& renderer, const Matrix4& model, int mode) {
