@@ -93,6 +93,7 @@ bool WorldPass::CreateGpuObjects() {
     uFogColor_ = program_.Uniform("uFogColor");
     uSprite_ = program_.Uniform("uSprite");
     uEye_ = program_.Uniform("uEye");
+    uViewDepth_ = program_.Uniform("uViewDepth");
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
@@ -415,6 +416,7 @@ int WorldPass::Draw(const Camera& camera, float aspect) {
     glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
     const Vector3 eye = camera.transform().position();
     glUniform3f(uEye_, eye.x, eye.y, eye.z);
+    glUniform4f(uViewDepth_, view[0][2], view[1][2], view[2][2], view[3][2]);
     runnerLayer_ = LayerMask::NameToLayer("Runner");
     const Vector4 bend = Shader::GetGlobalVector("_QOffset");
     glUniform4fv(uQOffset_, 1, glm::value_ptr(bend));

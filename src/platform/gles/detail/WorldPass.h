@@ -91,7 +91,7 @@ private:
 
     GLint uView_ = -1, uProjection_ = -1, uQOffset_ = -1, uMode_ = -1, uAmbient_ = -1;
     GLint uLightDirection_ = -1, uLightColor_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
-    GLint uFog_ = -1, uFogColor_ = -1, uSprite_ = -1, uEye_ = -1;
+    GLint uFog_ = -1, uFogColor_ = -1, uSprite_ = -1, uEye_ = -1, uViewDepth_ = -1;
     int runnerLayer_ = -1;
 };
 
