@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <cstring>
 
 namespace engine::detail {
@@ -52,6 +53,7 @@ float MaterialAlpha(const Material& material) {
 WorldPass::WorldPass(SpriteTextures& textures) : textures_(textures) {
     items_.reserve(1024);
     instances_.reserve(1024);
+    order_.reserve(1024);
     // Every lamp in view is gathered before the nearest few are kept.
     pointLights_.reserve(64);
 }
@@ -308,7 +310,12 @@ void WorldPass::Collect(const Camera& camera) {
     CollectShadows(camera, eye);
     // Queues in order, each by batch; opaque near to far within a batch, so that the depth test
     // spares the shading of what is hidden; see-through far to near, so that it blends right.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // NOTE: the items stay put and their indices are sorted: an item is too big to move cheaply.
+    order_.resize(items_.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::sort(order_.begin(), order_.end(), [this](std::uint32_t left, std::uint32_t right) {
+        const Item& a = items_[left];
+        const Item& b = items_[right];
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mode != b.mode) return a.mode < b.mode;
@@ -319,7 +326,7 @@ void WorldPass::Collect(const Camera& camera) {
 
 void WorldPass::Upload() {
     instances_.clear();
-    for (const Item& item : items_) instances_.push_back(item.instance);
+    for (const std::uint32_t index : order_) instances_.push_back(items_[index].instance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) {
@@ -370,12 +377,13 @@ int WorldPass::Submit() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUniform1i(uSprite_, 0);
-    for (std::size_t first = 0; first < items_.size();) {
-        const Item& head = items_[first];
+    const auto sameBatch = [](const Item& a, const Item& b) {
+        return a.queue == b.queue && a.mesh == b.mesh && a.mode == b.mode && a.texture == b.texture;
+    };
+    for (std::size_t first = 0; first < order_.size();) {
+        const Item& head = items_[order_[first]];
         std::size_t end = first + 1;
-        while (end < items_.size() && items_[end].queue == head.queue && items_[end].mesh == head.mesh &&
-               items_[end].mode == head.mode && items_[end].texture == head.texture)
-            ++end;
+        while (end < order_.size() && sameBatch(items_[order_[end]], head)) ++end;
         if (head.queue != queue) {
             queue = head.queue;
             const bool opaque = queue == 0;

@@ -84,6 +84,7 @@ private:
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
     std::vector<Instance> instances_;
+    std::vector<std::uint32_t> order_;  // items_ in drawing order
     std::vector<const Light*> pointLights_;
     std::array<std::uint32_t, 32> layerLights_{};
     std::array<Vector4, kMaxPointLights> pointReach_{};  // each point light's position and range
