@@ -8,11 +8,11 @@ namespace engine {
 namespace {
 // NOTE: the bend's scale, as the world shader applies it: (depth / 100)².
 constexpr float kBendPerDepth = 0.01f;
+}  // namespace
 
-float LargestScale(const Matrix4& model) {
+float ViewVolume::LargestScale(const Matrix4& model) {
     return std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
 }
-}  // namespace
 
 ViewVolume::ViewVolume(const Matrix4& view, const Matrix4& projection, const Vector2& bend)
     : view_(view), projection_(projection), bend_(bend) {}

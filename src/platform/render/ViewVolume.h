@@ -23,6 +23,9 @@ public:
     float ScreenRadius(const Vector3& center, float radius) const;
     float ScreenRadius(const Matrix4& model, const Vector3& center, float radius) const;
 
+    // The most `model` stretches any direction: a mesh-space radius times this bounds the piece.
+    static float LargestScale(const Matrix4& model);
+
     // How far the bend moves a point `depth` ahead of the camera, in view space.
     Vector2 BendAt(float depth) const;
 

@@ -397,6 +397,26 @@ TEST_F(GlesRendererTest, TheLampsNearestTheCameraLightTheSceneWhenThereAreMoreTh
     EXPECT_GT(At(kWidth / 2, kHeight / 2).r, 100) << "the near lamp was left out for lamps too far to matter";
 }
 
+// A lamp is left out of a piece only when its range cannot reach any of it: a long stretch of
+// ground is lit where it passes the lamp, though its middle is far beyond the lamp's range.
+TEST_F(GlesRendererTest, ALampLightsTheNearPartOfALongPieceWhoseMiddleIsOutOfItsRange) {
+    AddCamera();
+    RenderSettings::SetAmbientLight(Color::Black());
+    MeshRenderer& ground = AddMesh(PrimitiveType::Plane, {0, 0, 100}, Color::White());
+    ground.transform().SetLocalScale({1, 1, 20});  // z from 0 to 200
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform().SetPosition({0, 1.0f, 1.2f});
+    auto* light = lamp->AddComponent<Light>();
+    light->SetType(LightType::Point);
+    light->SetColor({1, 0, 0, 1});
+    light->SetIntensity(2.0f);
+    light->SetRange(2.5f);
+    Render();
+    const Rgba p = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(p.r, 60) << "the ground under the lamp was not lit";
+    EXPECT_LT(p.g, 10);
+}
+
 TEST_F(GlesRendererTest, FadedOutMaterialsAndHiddenLayersAreNotDrawn) {
     Camera& camera = AddCamera();
     MeshRenderer& faded = AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1});

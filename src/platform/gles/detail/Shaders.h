@@ -41,15 +41,15 @@ uniform vec4 uQOffset;
 uniform int uMode;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out float vDepth;
-out vec3 vBoxEdge;
+flat out vec4 vColor;
+// NOTE: few values between the stages: a software rasteriser sets up each one per triangle.
+// The box edges for a lit piece, the uv (and 0) for the others.
+out vec3 vDetail;
 flat out uint vLights;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // How far this point of a unit box is from each pair of faces, in world units.
-    vBoxEdge = (0.5 - abs(aPosition)) * vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
+    vec3 boxEdge = (0.5 - abs(aPosition)) * vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 view = uView * world;
     float d = max(-view.z, 0.0) * 0.01;
@@ -57,9 +57,8 @@ void main() {
     if (uMode != 4) view.xy += uQOffset.xy * (d * d);
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vUv = mix(iUvRect.xy, iUvRect.zw, aUv);
+    vDetail = uMode == 0 ? boxEdge : vec3(mix(iUvRect.xy, iUvRect.zw, aUv), 0.0);
     vColor = iColor;
-    vDepth = -view.z;
     vLights = iLights;
     gl_Position = uProjection * view;
 }
@@ -70,18 +69,16 @@ precision highp float;
 precision highp int;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in float vDepth;
-in vec3 vBoxEdge;
+flat in vec4 vColor;
+in vec3 vDetail;
 flat in uint vLights;
 uniform int uMode;  // 0 lit, 1 unlit, 2 soft disc, 3 unlit sprite picture, 4 sky gradient
 uniform sampler2D uSprite;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
+uniform vec4 uViewDepth;  // the view matrix's third row: the depth ahead is minus its dot with the point
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform int uPointCount;
 uniform vec4 uPointPosition[8];  // xyz, range
 uniform vec3 uPointColor[8];
 uniform vec3 uFog;  // start, end, on
@@ -100,6 +97,18 @@ float Pow32(float x) {
     x *= x;
     return x * x;
 }
+// One lamp's light on a surface at vWorld facing n; none beyond its range.
+vec3 Lamp(vec4 positionRange, vec3 color, vec3 n) {
+    vec3 toLight = positionRange.xyz - vWorld;
+    float dist = length(toLight);
+    float fall = clamp(1.0 - dist / max(positionRange.w, 0.0001), 0.0, 1.0);
+    return color * fall * fall * max(dot(n, toLight / max(dist, 0.0001)), 0.0);
+}
+// NOTE: constant indices (a software rasteriser fetches an indexed uniform lane by lane), and a
+// loop of one turn rather than an if, which it would run for every pixel: the pixels of a piece
+// the lamp does not reach skip it.
+#define LAMP(i) for (int once = 0; once < 1 && ((points >> uint(i)) & 1u) != 0u; ++once) \
+    light += Lamp(uPointPosition[i], uPointColor[i], n)
 float Noise(vec2 p) {
     vec2 i = floor(p);
     vec2 f = fract(p);
@@ -111,11 +120,11 @@ void main() {
     vec4 c = vColor;
     if (uMode == 3) {
         // Premultiplied texels back to straight colour: this pass blends (SRC_ALPHA, 1 - SRC_ALPHA).
-        vec4 t = texture(uSprite, vUv);
+        vec4 t = texture(uSprite, vDetail.xy);
         c.rgb *= t.rgb / max(t.a, 0.0001);
         c.a *= t.a;
     } else if (uMode == 2) {
-        float r = length(vUv - vec2(0.5)) * 2.0;
+        float r = length(vDetail.xy - vec2(0.5)) * 2.0;
         c.a *= 1.0 - smoothstep(0.5, 1.0, r);
     } else if (uMode == 4) {
         // Sky: the fog colour at the horizon up to the material's colour overhead, stars at night,
@@ -143,18 +152,14 @@ void main() {
             vec3 h = normalize(v - uLightDirection);
             specular = uLightColor * Pow32(max(dot(n, h), 0.0)) * 0.18;
         }
-        for (int i = 0; i < uPointCount; ++i) {
-            if (((vLights >> uint(i)) & 1u) == 0u) continue;
-            vec3 toLight = uPointPosition[i].xyz - vWorld;
-            float dist = length(toLight);
-            float fall = clamp(1.0 - dist / max(uPointPosition[i].w, 0.0001), 0.0, 1.0);
-            light += uPointColor[i] * fall * fall * max(dot(n, toLight / max(dist, 0.0001)), 0.0);
-        }
+        // Only the point lights that reach this piece (their bits in the mask).
+        uint points = vLights & 255u;
+        LAMP(0); LAMP(1); LAMP(2); LAMP(3); LAMP(4); LAMP(5); LAMP(6); LAMP(7);
         // Surface detail: a soft darkening into box edges, a faint mottle, shade at the foot of walls.
         float detail = 1.0;
         if ((vLights & 1024u) != 0u) {
             // On a face one of the three distances is zero; the middle one is the way to the edge.
-            vec3 b = vBoxEdge;
+            vec3 b = vDetail;
             float edge = b.x + b.y + b.z - min(b.x, min(b.y, b.z)) - max(b.x, max(b.y, b.z));
             detail *= mix(0.78, 1.0, smoothstep(0.0, 0.09, edge));
         }
@@ -166,7 +171,9 @@ void main() {
         c.rgb = c.rgb * light * detail + specular + (uLightColor + skyAmbient) * rim;
     }
     if (uFog.z > 0.5) {
-        float f = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+        // The bend moves points aside, never nearer: the depth is the unbent one.
+        float depth = -(dot(uViewDepth.xyz, vWorld) + uViewDepth.w);
+        float f = clamp((depth - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
         c.rgb = mix(c.rgb, uFogColor, f);
     }
     oColor = c;
@@ -180,7 +187,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aTextured;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 out float vTextured;
 void main() {
     vUv = aUv;
@@ -195,7 +202,7 @@ void main() {
 constexpr const char* kUIFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 in float vTextured;
 uniform sampler2D uAtlas;
 uniform sampler2D uSprite;

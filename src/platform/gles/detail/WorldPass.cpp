@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <cstring>
 
 namespace engine::detail {
@@ -52,6 +53,7 @@ float MaterialAlpha(const Material& material) {
 WorldPass::WorldPass(SpriteTextures& textures) : textures_(textures) {
     items_.reserve(1024);
     instances_.reserve(1024);
+    order_.reserve(1024);
     // Every lamp in view is gathered before the nearest few are kept.
     pointLights_.reserve(64);
 }
@@ -87,13 +89,13 @@ bool WorldPass::CreateGpuObjects() {
     uAmbient_ = program_.Uniform("uAmbient");
     uLightDirection_ = program_.Uniform("uLightDirection");
     uLightColor_ = program_.Uniform("uLightColor");
-    uPointCount_ = program_.Uniform("uPointCount");
     uPointPosition_ = program_.Uniform("uPointPosition");
     uPointColor_ = program_.Uniform("uPointColor");
     uFog_ = program_.Uniform("uFog");
     uFogColor_ = program_.Uniform("uFogColor");
     uSprite_ = program_.Uniform("uSprite");
     uEye_ = program_.Uniform("uEye");
+    uViewDepth_ = program_.Uniform("uViewDepth");
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
@@ -134,11 +136,11 @@ void WorldPass::SetUpLights(const Vector3& eye) {
         positions[i * 4 + 1] = p.y;
         positions[i * 4 + 2] = p.z;
         positions[i * 4 + 3] = l.range();
+        pointReach_[i] = Vector4(p, l.range());
         colors[i * 3 + 0] = l.color().r * l.intensity();
         colors[i * 3 + 1] = l.color().g * l.intensity();
         colors[i * 3 + 2] = l.color().b * l.intensity();
     }
-    glUniform1i(uPointCount_, static_cast<GLint>(pointLights_.size()));
     glUniform4fv(uPointPosition_, kMaxPointLights, positions.data());
     glUniform3fv(uPointColor_, kMaxPointLights, colors.data());
     for (int layer = 0; layer < 32; ++layer) {
@@ -166,6 +168,7 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
     item.instance.color[2] = color.b;
     item.instance.color[3] = color.a;
     item.instance.lights = layer >= 0 && layer < 32 ? layerLights_[static_cast<std::size_t>(layer)] : 0u;
+    if (mode == kLit) item.instance.lights = WithoutFarLights(item.instance.lights, model, *mesh);
     item.instance.uvRect[0] = 0.0f;
     item.instance.uvRect[1] = 0.0f;
     item.instance.uvRect[2] = 1.0f;
@@ -174,6 +177,20 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
     std::memcpy(item.instance.normalMatrix, glm::value_ptr(normalMatrix), sizeof(item.instance.normalMatrix));
     items_.push_back(item);
     return &items_.back();
+}
+
+std::uint32_t WorldPass::WithoutFarLights(std::uint32_t lights, const Matrix4& model, const GpuMesh& mesh) const {
+    // A point light adds nothing beyond its range: the shader takes only those that reach the piece.
+    const Vector3 center(model * Vector4(mesh.center, 1.0f));
+    const float radius = mesh.radius * ViewVolume::LargestScale(model);
+    for (std::size_t i = 0; i < pointLights_.size(); ++i) {
+        const std::uint32_t bit = 1u << i;
+        if ((lights & bit) == 0u) continue;
+        const float reach = pointReach_[i].w + radius;
+        const Vector3 apart = Vector3(pointReach_[i]) - center;
+        if (glm::dot(apart, apart) > reach * reach) lights &= ~bit;
+    }
+    return lights;
 }
 
 const GpuMesh* WorldPass::MeshFor(const MeshRenderer& renderer, const Matrix4& model, int mode) {
@@ -293,7 +310,12 @@ void WorldPass::Collect(const Camera& camera) {
     CollectShadows(camera, eye);
     // Queues in order, each by batch; opaque near to far within a batch, so that the depth test
     // spares the shading of what is hidden; see-through far to near, so that it blends right.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // NOTE: the items stay put and their indices are sorted: an item is too big to move cheaply.
+    order_.resize(items_.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::sort(order_.begin(), order_.end(), [this](std::uint32_t left, std::uint32_t right) {
+        const Item& a = items_[left];
+        const Item& b = items_[right];
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mode != b.mode) return a.mode < b.mode;
@@ -304,7 +326,7 @@ void WorldPass::Collect(const Camera& camera) {
 
 void WorldPass::Upload() {
     instances_.clear();
-    for (const Item& item : items_) instances_.push_back(item.instance);
+    for (const std::uint32_t index : order_) instances_.push_back(items_[index].instance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const std::size_t bytes = instances_.size() * sizeof(Instance);
     if (bytes > instanceCapacity_) {
@@ -355,12 +377,13 @@ int WorldPass::Submit() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUniform1i(uSprite_, 0);
-    for (std::size_t first = 0; first < items_.size();) {
-        const Item& head = items_[first];
+    const auto sameBatch = [](const Item& a, const Item& b) {
+        return a.queue == b.queue && a.mesh == b.mesh && a.mode == b.mode && a.texture == b.texture;
+    };
+    for (std::size_t first = 0; first < order_.size();) {
+        const Item& head = items_[order_[first]];
         std::size_t end = first + 1;
-        while (end < items_.size() && items_[end].queue == head.queue && items_[end].mesh == head.mesh &&
-               items_[end].mode == head.mode && items_[end].texture == head.texture)
-            ++end;
+        while (end < order_.size() && sameBatch(items_[order_[end]], head)) ++end;
         if (head.queue != queue) {
             queue = head.queue;
             const bool opaque = queue == 0;
@@ -401,6 +424,7 @@ int WorldPass::Draw(const Camera& camera, float aspect) {
     glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
     const Vector3 eye = camera.transform().position();
     glUniform3f(uEye_, eye.x, eye.y, eye.z);
+    glUniform4f(uViewDepth_, view[0][2], view[1][2], view[2][2], view[3][2]);
     runnerLayer_ = LayerMask::NameToLayer("Runner");
     const Vector4 bend = Shader::GetGlobalVector("_QOffset");
     glUniform4fv(uQOffset_, 1, glm::value_ptr(bend));

@@ -69,6 +69,8 @@ private:
     // The item added; none when there is no mesh or the camera cannot see it.
     Item* Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer,
               const Vector3& eye);
+    // The light mask without the point lights whose range cannot reach the piece.
+    std::uint32_t WithoutFarLights(std::uint32_t lights, const Matrix4& model, const GpuMesh& mesh) const;
     void Upload();
     int Submit();
     void BindInstances(std::size_t first) const;
@@ -82,13 +84,15 @@ private:
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
     std::vector<Instance> instances_;
+    std::vector<std::uint32_t> order_;  // items_ in drawing order
     std::vector<const Light*> pointLights_;
     std::array<std::uint32_t, 32> layerLights_{};
+    std::array<Vector4, kMaxPointLights> pointReach_{};  // each point light's position and range
     ViewVolume volume_;
 
     GLint uView_ = -1, uProjection_ = -1, uQOffset_ = -1, uMode_ = -1, uAmbient_ = -1;
-    GLint uLightDirection_ = -1, uLightColor_ = -1, uPointCount_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
-    GLint uFog_ = -1, uFogColor_ = -1, uSprite_ = -1, uEye_ = -1;
+    GLint uLightDirection_ = -1, uLightColor_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
+    GLint uFog_ = -1, uFogColor_ = -1, uSprite_ = -1, uEye_ = -1, uViewDepth_ = -1;
     int runnerLayer_ = -1;
 };
 
