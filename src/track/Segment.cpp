@@ -11,8 +11,15 @@
 #include "track/DanceFloorNPC.h"
 #include "track/InstancePool.h"
 #include "track/NPCCharacterSpawn.h"
+#include "track/SegmentPool.h"
+
+std::vector<Collectable*> Segment::_pickups;
+std::vector<NPCCharacterSpawn*> Segment::_figureStands;
+std::vector<DanceFloorNPC*> Segment::_danceFloors;
 
 namespace {
+// A boost lays at most one trail on a segment; room for a second keeps a rare overlap from growing.
+constexpr size_t kCoinTrails = 2;
 // From this challenge rank on, zones dress with their secondary scenery.
 constexpr int32_t kPartyRank = 40;
 
@@ -26,6 +33,7 @@ bool Segment::IsOutOfCamera() const { return transform().position().z < -_length
 
 void Segment::Awake() {
     _transform = &transform();
+    _coinTrails.reserve(kCoinTrails);
     // The anchor's mesh only shows the author where the scenery goes.
     if (engine::Transform* root = _sceneryRoot.Get()) {
         if (auto* placeholder = root->GetComponent<engine::MeshRenderer>()) placeholder->SetEnabled(false);
@@ -74,6 +82,17 @@ void Segment::ReturnPooledObjects(Segment* nextSegment) {
         if (InstancePool* pool = InstancePool::Instance()) pool->ReturnScenery(piece);
     }
     _scenery.Reset();
+    // Emptied of their coins above; kept whole, a trail is laid again instead of cloned.
+    for (const auto& ref : _coinTrails) {
+        engine::GameObject* trail = ref.Get();
+        if (trail == nullptr) continue;
+        if (SegmentPool* pool = SegmentPool::Instance()) {
+            pool->Give(*trail);
+        } else {
+            engine::Object::Destroy(trail);
+        }
+    }
+    _coinTrails.clear();
     // Figures stood at run time would be destroyed with the segment's reset; kept, they are laid again.
     _figureStands.clear();
     gameObject().GetComponentsInChildren(_figureStands, true);
@@ -82,6 +101,8 @@ void Segment::ReturnPooledObjects(Segment* nextSegment) {
     gameObject().GetComponentsInChildren(_danceFloors, true);
     for (DanceFloorNPC* floor : _danceFloors) floor->ReleaseFigures();
 }
+
+void Segment::AddCoinTrail(engine::GameObject& trail) { _coinTrails.emplace_back(&trail); }
 
 void Segment::RegisterType() {
     engine::TypeRegistry::Instance()
