@@ -153,8 +153,6 @@ void SegmentManager::CollectTemplates() {
         AddUnique(_worldTemplates, zone->SecondarySegmentTemplates());
         if (!landingAdded && _world->boostTransitionZone) {
             AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
-            // The take-off lays its trails in a frame that lays no segment: they are built as early.
-            AddUnique(_worldTemplates, _boostCoinTemplates);
             landingAdded = true;
         }
         _zoneTemplateEnds.push_back(_worldTemplates.size());
@@ -233,8 +231,9 @@ void SegmentManager::BuildOneAhead() {
         return;
     }
     const std::span<const std::shared_ptr<engine::Prefab>> wanted = ReachedTemplates(*pool);
-    if (!pool->BuildAhead(wanted, 1) && !pool->BuildAhead(_figureModels, 1) &&
-        !pool->BuildAhead(wanted, kCopiesAhead)) {
+    // A trail for each live segment: the take-off lays two in a frame that lays no segment.
+    if (!pool->BuildAhead(wanted, 1) && !pool->BuildAhead(_boostCoinTemplates, kLiveSegments) &&
+        !pool->BuildAhead(_figureModels, 1) && !pool->BuildAhead(wanted, kCopiesAhead)) {
         _builtAhead = true;
     }
 }

@@ -101,7 +101,7 @@ private:
     void ResetWorld();
     void CreateInitialSegments();
     void CycleSegments();
-    // Every segment template the current world may lay, each once, and the boost's coin trails.
+    // Every segment template the current world may lay, each once.
     void CollectTemplates();
     // One model per character a figure may stand as: built ahead once each.
     void CollectFigureModels();
