@@ -18,8 +18,6 @@ std::vector<NPCCharacterSpawn*> Segment::_figureStands;
 std::vector<DanceFloorNPC*> Segment::_danceFloors;
 
 namespace {
-// A boost lays at most one trail on a segment; room for a second keeps a rare overlap from growing.
-constexpr size_t kCoinTrails = 2;
 // From this challenge rank on, zones dress with their secondary scenery.
 constexpr int32_t kPartyRank = 40;
 
@@ -33,7 +31,6 @@ bool Segment::IsOutOfCamera() const { return transform().position().z < -_length
 
 void Segment::Awake() {
     _transform = &transform();
-    _coinTrails.reserve(kCoinTrails);
     // The anchor's mesh only shows the author where the scenery goes.
     if (engine::Transform* root = _sceneryRoot.Get()) {
         if (auto* placeholder = root->GetComponent<engine::MeshRenderer>()) placeholder->SetEnabled(false);
@@ -83,8 +80,9 @@ void Segment::ReturnPooledObjects(Segment* nextSegment) {
     }
     _scenery.Reset();
     // Emptied of their coins above; kept whole, a trail is laid again instead of cloned.
-    for (const auto& ref : _coinTrails) {
+    for (auto& ref : _coinTrails) {
         engine::GameObject* trail = ref.Get();
+        ref.Reset();
         if (trail == nullptr) continue;
         if (SegmentPool* pool = SegmentPool::Instance()) {
             pool->Give(*trail);
@@ -92,7 +90,6 @@ void Segment::ReturnPooledObjects(Segment* nextSegment) {
             engine::Object::Destroy(trail);
         }
     }
-    _coinTrails.clear();
     // Figures stood at run time would be destroyed with the segment's reset; kept, they are laid again.
     _figureStands.clear();
     gameObject().GetComponentsInChildren(_figureStands, true);
@@ -102,7 +99,14 @@ void Segment::ReturnPooledObjects(Segment* nextSegment) {
     for (DanceFloorNPC* floor : _danceFloors) floor->ReleaseFigures();
 }
 
-void Segment::AddCoinTrail(engine::GameObject& trail) { _coinTrails.emplace_back(&trail); }
+void Segment::AddCoinTrail(engine::GameObject& trail) {
+    for (auto& ref : _coinTrails) {
+        if (ref.Get() == nullptr) {
+            ref = &trail;
+            return;
+        }
+    }
+}
 
 void Segment::RegisterType() {
     engine::TypeRegistry::Instance()

@@ -7,6 +7,7 @@
 #include "platform/object/Ref.h"
 #include "track/Zone.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,7 +66,9 @@ private:
     std::vector<std::shared_ptr<engine::Prefab>> _sceneryTemplatesOverride;
     engine::Transform* _transform = nullptr;
     engine::Ref<engine::GameObject> _scenery;
-    std::vector<engine::Ref<engine::GameObject>> _coinTrails;
+    // NOTE: a boost lays at most one trail on a segment; one laid beyond these is not kept and goes
+    // with the segment's reset, as a run-time addition.
+    std::array<engine::Ref<engine::GameObject>, 2> _coinTrails;
     // Scratch lists of the pickups and figure stands under a segment while it hands them back;
     // class-wide, so a fresh copy of a segment does not grow its own on its first drop.
     static std::vector<Collectable*> _pickups;

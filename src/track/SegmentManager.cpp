@@ -231,9 +231,11 @@ void SegmentManager::BuildOneAhead() {
         return;
     }
     const std::span<const std::shared_ptr<engine::Prefab>> wanted = ReachedTemplates(*pool);
-    // A trail for each live segment: the take-off lays two in a frame that lays no segment.
+    // A trail for each live segment: the take-off lays two in a frame that lays no segment. Figures
+    // as segments: two live segments may stand the same character.
     if (!pool->BuildAhead(wanted, 1) && !pool->BuildAhead(_boostCoinTemplates, kLiveSegments) &&
-        !pool->BuildAhead(_figureModels, 1) && !pool->BuildAhead(wanted, kCopiesAhead)) {
+        !pool->BuildAhead(_figureModels, 1) && !pool->BuildAhead(wanted, kCopiesAhead) &&
+        !pool->BuildAhead(_figureModels, kCopiesAhead)) {
         _builtAhead = true;
     }
 }

@@ -103,7 +103,7 @@ private:
     void CycleSegments();
     // Every segment template the current world may lay, each once.
     void CollectTemplates();
-    // One model per character a figure may stand as: built ahead once each.
+    // One model per character a figure may stand as: built ahead as the segments are.
     void CollectFigureModels();
     // Out of a run, one piece per frame: the scenery the world's zones dress with into the instance
     // pool, then copies of the world's templates into the segment pool.

@@ -1,5 +1,6 @@
 #include "track/SegmentPool.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/InstanceReset.h"
@@ -13,6 +14,12 @@ namespace {
 // Room for a copy of every template of a world, the segments in play and their figures, so giving
 // back never grows.
 constexpr size_t kReserve = 256;
+
+// Bound now, out of play, so a copy's first step in a run binds nothing.
+void PrepareAnimators(engine::GameObject& go) {
+    if (auto* animator = go.GetComponent<engine::Animator>()) animator->Prepare();
+    for (int i = 0; i < go.ChildCount(); ++i) PrepareAnimators(*go.ChildAt(i));
+}
 
 void KillTweens(engine::GameObject& go) {
     engine::Tweens::Kill(&go);
@@ -86,7 +93,10 @@ bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wa
         options.parent = &Shelf();
         options.position = engine::Vector3{0.0f, 0.0f, 0.0f};
         options.worldSpace = false;
-        if (engine::GameObject* copy = engine::InstantiateChecked(*prefab, options).root) _free.emplace_back(copy);
+        if (engine::GameObject* copy = engine::InstantiateChecked(*prefab, options).root) {
+            PrepareAnimators(*copy);
+            _free.emplace_back(copy);
+        }
         return true;
     }
     return false;
