@@ -40,7 +40,11 @@ void InstancePool::Prewarm() {
     // handed out: an enabled floating pickup would start bobbing its parent, here the pool itself.
     engine::GameObject* holder = engine::GameObject::Create("Prewarm", &transform());
     holder->SetActive(false);
-    for (int i = 0; i < kPrewarmCoins; ++i) ReturnCoin(Prewarmed(coinTemplate, *holder));
+    for (int i = 0; i < kPrewarmCoins; ++i) {
+        engine::GameObject* coin = Prewarmed(coinTemplate, *holder);
+        if (coin) RoomForEffect(*coin);
+        ReturnCoin(coin);
+    }
     for (int i = 0; i < kPrewarmCoinEffects; ++i) ReturnCoinEffect(Prewarmed(coinEffectTemplate, *holder));
     for (const Template& candy : candyTemplates) ReturnCandy(Prewarmed(candy, *holder));
     engine::Object::DestroyImmediate(holder);
@@ -49,6 +53,10 @@ void InstancePool::Prewarm() {
 engine::GameObject* InstancePool::Prewarmed(const Template& prefab, engine::GameObject& holder) {
     if (!prefab) return nullptr;
     return engine::Instantiate(*prefab, {0.0f, 0.0f, 0.0f}, kIdentity, &holder.transform());
+}
+
+void InstancePool::RoomForEffect(engine::GameObject& coin) {
+    coin.transform().ReserveChildren(coin.ChildCount() + 1);
 }
 
 engine::GameObject& InstancePool::StockHolder() {
@@ -89,7 +97,10 @@ bool InstancePool::Restock() {
             ++made;
         }
     };
+    const size_t coinsBefore = coinPool.size();
     fill(coinPool, kStockCoins, [this] { return &coinTemplate; });
+    // Room for the collection effect a coin hangs under itself, as the prewarmed ones have.
+    for (size_t i = coinsBefore; i < coinPool.size(); ++i) RoomForEffect(*coinPool[i]);
     fill(coinEffectPool, kStockCoinEffects, [this] { return &coinEffectTemplate; });
     fill(candyPool, kStockCandies, [this] { return ScarcestCandy(); });
     return made > 0;

@@ -82,6 +82,7 @@ private:
     // The candy template with the fewest free copies; nullptr without templates.
     const Template* ScarcestCandy() const;
     engine::GameObject& StockHolder();
+    static void RoomForEffect(engine::GameObject& coin);
     // Removes and hands out the free object at `index`.
     engine::GameObject* TakeAt(FreeList& list, size_t index, const engine::Vector3& position,
                                engine::Transform* parent, bool resetScale);

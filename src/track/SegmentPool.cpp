@@ -7,6 +7,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
 #include "platform/tween/Tweens.h"
+#include "track/Spawner.h"
 
 engine::Ref<SegmentPool> SegmentPool::_instance;
 
@@ -15,10 +16,12 @@ namespace {
 // back never grows.
 constexpr size_t kReserve = 256;
 
-// Bound now, out of play, so a copy's first step in a run binds nothing.
-void PrepareAnimators(engine::GameObject& go) {
+// Out of play, what a copy's first lay would build: its animators' bindings, and room under each
+// spawn marker for the item it hangs there.
+void PrepareForPlay(engine::GameObject& go) {
     if (auto* animator = go.GetComponent<engine::Animator>()) animator->Prepare();
-    for (int i = 0; i < go.ChildCount(); ++i) PrepareAnimators(*go.ChildAt(i));
+    if (go.GetComponent<Spawner>()) go.transform().ReserveChildren(go.ChildCount() + 1);
+    for (int i = 0; i < go.ChildCount(); ++i) PrepareForPlay(*go.ChildAt(i));
 }
 
 void KillTweens(engine::GameObject& go) {
@@ -94,7 +97,7 @@ bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wa
         options.position = engine::Vector3{0.0f, 0.0f, 0.0f};
         options.worldSpace = false;
         if (engine::GameObject* copy = engine::InstantiateChecked(*prefab, options).root) {
-            PrepareAnimators(*copy);
+            PrepareForPlay(*copy);
             _free.emplace_back(copy);
         }
         return true;
