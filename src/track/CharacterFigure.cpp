@@ -66,16 +66,7 @@ engine::Animator* CharacterFigure::Spawn(const Character& character, engine::Tra
     return animator;
 }
 
-void CharacterFigure::Release(engine::Ref<engine::GameObject>& figure) {
-    engine::GameObject* made = figure.Get();
-    figure.Reset();
-    if (made == nullptr) return;
-    if (SegmentPool* pool = SegmentPool::Instance()) {
-        pool->Give(*made);
-    } else {
-        engine::Object::Destroy(made);
-    }
-}
+void CharacterFigure::Release(engine::Ref<engine::GameObject>& figure) { SegmentPool::Release(figure); }
 
 void CharacterFigure::DisableNoteAttractors(engine::GameObject& root) {
     if (engine::Component* attractor = root.GetComponent(kNoteAttractorType)) attractor->SetEnabled(false);

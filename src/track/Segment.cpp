@@ -80,16 +80,7 @@ void Segment::ReturnPooledObjects(Segment* nextSegment) {
     }
     _scenery.Reset();
     // Emptied of their coins above; kept whole, a trail is laid again instead of cloned.
-    for (auto& ref : _coinTrails) {
-        engine::GameObject* trail = ref.Get();
-        ref.Reset();
-        if (trail == nullptr) continue;
-        if (SegmentPool* pool = SegmentPool::Instance()) {
-            pool->Give(*trail);
-        } else {
-            engine::Object::Destroy(trail);
-        }
-    }
+    for (auto& trail : _coinTrails) SegmentPool::Release(trail);
     // Figures stood at run time would be destroyed with the segment's reset; kept, they are laid again.
     _figureStands.clear();
     gameObject().GetComponentsInChildren(_figureStands, true);

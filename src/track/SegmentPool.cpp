@@ -83,6 +83,17 @@ void SegmentPool::Give(engine::GameObject& segment) {
     _free.emplace_back(&segment);
 }
 
+void SegmentPool::Release(engine::Ref<engine::GameObject>& kept) {
+    engine::GameObject* object = kept.Get();
+    kept.Reset();
+    if (object == nullptr) return;
+    if (SegmentPool* pool = Instance()) {
+        pool->Give(*object);
+    } else {
+        engine::Object::Destroy(object);
+    }
+}
+
 bool SegmentPool::NoteZone(int zone) {
     if (zone <= _furthestZone) return false;
     _furthestZone = zone;
