@@ -19,14 +19,15 @@ constexpr std::string_view kNoteAttractorType = "MusicNoteAttractor";
 
 }  // namespace
 
-std::shared_ptr<const Character> CharacterFigure::Choose(std::string_view alsoExcluded) {
+std::shared_ptr<const Character> CharacterFigure::Choose(const Character* alsoExcluded) {
     const PlayerManager* profile = PlayerManager::Instance();
     if (profile == nullptr || profile->CharacterData().empty()) return nullptr;
-    const std::string selected = profile->SelectedCharacter().CharacterName();
+    // By the plain names: the shown name of a locked character is built text, a heap call a look.
+    const std::string& selected = profile->SelectedCharacter().DisplayName();
     const auto eligible = [&](const std::shared_ptr<const Character>& character) {
         if (!character) return false;
-        const std::string name = character->CharacterName();
-        return name != selected && (alsoExcluded.empty() || name != alsoExcluded);
+        const std::string& name = character->DisplayName();
+        return name != selected && (alsoExcluded == nullptr || name != alsoExcluded->DisplayName());
     };
     // Counted, then walked to the pick: a list of candidates would cost a heap call per figure.
     int count = 0;
@@ -65,16 +66,7 @@ engine::Animator* CharacterFigure::Spawn(const Character& character, engine::Tra
     return animator;
 }
 
-void CharacterFigure::Release(engine::Ref<engine::GameObject>& figure) {
-    engine::GameObject* made = figure.Get();
-    figure.Reset();
-    if (made == nullptr) return;
-    if (SegmentPool* pool = SegmentPool::Instance()) {
-        pool->Give(*made);
-    } else {
-        engine::Object::Destroy(made);
-    }
-}
+void CharacterFigure::Release(engine::Ref<engine::GameObject>& figure) { SegmentPool::Release(figure); }
 
 void CharacterFigure::DisableNoteAttractors(engine::GameObject& root) {
     if (engine::Component* attractor = root.GetComponent(kNoteAttractorType)) attractor->SetEnabled(false);

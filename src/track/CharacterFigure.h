@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace engine {
 class Animator;
@@ -20,8 +19,8 @@ class Character;
 class CharacterFigure {
 public:
     // One character uniformly among the profile's characters whose name is neither the selected
-    // character's nor `alsoExcluded`; nullptr when none is left or there is no profile.
-    static std::shared_ptr<const Character> Choose(std::string_view alsoExcluded = {});
+    // character's nor `alsoExcluded`'s; nullptr when none is left or there is no profile.
+    static std::shared_ptr<const Character> Choose(const Character* alsoExcluded = nullptr);
     // Stands a copy of `character`'s model under `parent` (placed locally as in its template; a
     // kept one when the segment pool has it) and starts `state` on its animator. `figure` is set to
     // the copy. Returns the figure's animator; nullptr when it has none.

@@ -14,15 +14,13 @@ void DanceFloorNPC::Start() {
                              "prefab; the missing spot stays empty.",
                              gameObject().name());
     }
-    std::string first;
+    std::shared_ptr<const Character> first;
     if (spot1 != nullptr) {
-        if (const auto dancer = CharacterFigure::Choose()) {
-            first = dancer->CharacterName();
-            _anim1 = CharacterFigure::Spawn(*dancer, *spot1, _animatorState, _figure1);
-        }
+        first = CharacterFigure::Choose();
+        if (first) _anim1 = CharacterFigure::Spawn(*first, *spot1, _animatorState, _figure1);
     }
     if (spot2 != nullptr) {
-        if (const auto dancer = CharacterFigure::Choose(first)) {
+        if (const auto dancer = CharacterFigure::Choose(first.get())) {
             _anim2 = CharacterFigure::Spawn(*dancer, *spot2, _animatorState, _figure2);
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/scene/InstanceReset.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
 
@@ -39,7 +40,11 @@ void InstancePool::Prewarm() {
     // handed out: an enabled floating pickup would start bobbing its parent, here the pool itself.
     engine::GameObject* holder = engine::GameObject::Create("Prewarm", &transform());
     holder->SetActive(false);
-    for (int i = 0; i < kPrewarmCoins; ++i) ReturnCoin(Prewarmed(coinTemplate, *holder));
+    for (int i = 0; i < kPrewarmCoins; ++i) {
+        engine::GameObject* coin = Prewarmed(coinTemplate, *holder);
+        if (coin) RoomForEffect(*coin);
+        ReturnCoin(coin);
+    }
     for (int i = 0; i < kPrewarmCoinEffects; ++i) ReturnCoinEffect(Prewarmed(coinEffectTemplate, *holder));
     for (const Template& candy : candyTemplates) ReturnCandy(Prewarmed(candy, *holder));
     engine::Object::DestroyImmediate(holder);
@@ -48,6 +53,57 @@ void InstancePool::Prewarm() {
 engine::GameObject* InstancePool::Prewarmed(const Template& prefab, engine::GameObject& holder) {
     if (!prefab) return nullptr;
     return engine::Instantiate(*prefab, {0.0f, 0.0f, 0.0f}, kIdentity, &holder.transform());
+}
+
+void InstancePool::RoomForEffect(engine::GameObject& coin) {
+    coin.transform().ReserveChildren(coin.ChildCount() + 1);
+}
+
+engine::GameObject& InstancePool::StockHolder() {
+    if (engine::GameObject* holder = _stockHolder.Get()) return *holder;
+    // NOTE: inactive, as Prewarm's, so a clone made under it never wakes before it is handed out.
+    engine::GameObject* holder = engine::GameObject::Create("Stock", &transform());
+    holder->SetActive(false);
+    _stockHolder = holder;
+    return *holder;
+}
+
+const InstancePool::Template* InstancePool::ScarcestCandy() const {
+    const Template* scarcest = nullptr;
+    size_t fewest = 0;
+    for (const Template& candy : candyTemplates) {
+        if (!candy) continue;
+        size_t free = 0;
+        for (const auto& ref : candyPool) {
+            const engine::GameObject* object = ref.Get();
+            free += object && engine::InstanceReset::IsInstanceOf(*object, *candy) ? 1 : 0;
+        }
+        if (!scarcest || free < fewest) {
+            scarcest = &candy;
+            fewest = free;
+        }
+    }
+    return scarcest;
+}
+
+bool InstancePool::Restock() {
+    int made = 0;
+    const auto fill = [&](FreeList& list, size_t stock, const auto& pick) {
+        while (made < kRestockBatch && list.size() < stock) {
+            const Template* prefab = pick();
+            engine::GameObject* copy = prefab ? Prewarmed(*prefab, StockHolder()) : nullptr;
+            if (!copy) return;
+            Return(list, copy);
+            ++made;
+        }
+    };
+    const size_t coinsBefore = coinPool.size();
+    fill(coinPool, kStockCoins, [this] { return &coinTemplate; });
+    // Room for the collection effect a coin hangs under itself, as the prewarmed ones have.
+    for (size_t i = coinsBefore; i < coinPool.size(); ++i) RoomForEffect(*coinPool[i]);
+    fill(coinEffectPool, kStockCoinEffects, [this] { return &coinEffectTemplate; });
+    fill(candyPool, kStockCandies, [this] { return ScarcestCandy(); });
+    return made > 0;
 }
 
 engine::GameObject* InstancePool::Clone(const Template& prefab, const engine::Vector3& position,

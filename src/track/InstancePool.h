@@ -26,6 +26,13 @@ public:
 
     static constexpr int kPrewarmCoins = 40;
     static constexpr int kPrewarmCoinEffects = 10;
+    // Free objects kept in stock out of a run: what three live segments and a boost's trails take
+    // at most, so that a run clones none. NOTE: memory grows with these.
+    static constexpr int kStockCoins = kPrewarmCoins;
+    static constexpr int kStockCoinEffects = kPrewarmCoinEffects;
+    static constexpr int kStockCandies = 12;
+    // Clones per Restock call.
+    static constexpr int kRestockBatch = 8;
 
     // The live pool; nullptr before the first one is created.
     static InstancePool* Instance();
@@ -37,6 +44,11 @@ public:
     engine::GameObject* GetBoost(const engine::Vector3& position, engine::Transform* parent);
     // nullptr (logged) when no scenery template has that name.
     engine::GameObject* GetScenery(std::string_view name, const engine::Vector3& position, engine::Transform* parent);
+
+    // Out of a run: clones up to kRestockBatch of what the free lists lack of their stock (candy
+    // round the templates, the fewest first) and returns them, made inactive so that none wakes.
+    // False when nothing lacks.
+    bool Restock();
 
     // Null is ignored. The list is the operation's, whatever the object is.
     void ReturnCoin(engine::GameObject* coin);
@@ -67,6 +79,10 @@ public:
 private:
     void Prewarm();
     engine::GameObject* Prewarmed(const Template& prefab, engine::GameObject& holder);
+    // The candy template with the fewest free copies; nullptr without templates.
+    const Template* ScarcestCandy() const;
+    engine::GameObject& StockHolder();
+    static void RoomForEffect(engine::GameObject& coin);
     // Removes and hands out the free object at `index`.
     engine::GameObject* TakeAt(FreeList& list, size_t index, const engine::Vector3& position,
                                engine::Transform* parent, bool resetScale);
@@ -81,6 +97,7 @@ private:
     FreeList candyPool;
     FreeList boostPool;
     FreeList sceneryPool;
+    engine::Ref<engine::GameObject> _stockHolder;
 
     static engine::Ref<InstancePool> _instance;
 };

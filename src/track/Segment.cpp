@@ -11,6 +11,11 @@
 #include "track/DanceFloorNPC.h"
 #include "track/InstancePool.h"
 #include "track/NPCCharacterSpawn.h"
+#include "track/SegmentPool.h"
+
+std::vector<Collectable*> Segment::_pickups;
+std::vector<NPCCharacterSpawn*> Segment::_figureStands;
+std::vector<DanceFloorNPC*> Segment::_danceFloors;
 
 namespace {
 // From this challenge rank on, zones dress with their secondary scenery.
@@ -74,6 +79,8 @@ void Segment::ReturnPooledObjects(Segment* nextSegment) {
         if (InstancePool* pool = InstancePool::Instance()) pool->ReturnScenery(piece);
     }
     _scenery.Reset();
+    // Emptied of their coins above; kept whole, a trail is laid again instead of cloned.
+    for (auto& trail : _coinTrails) SegmentPool::Release(trail);
     // Figures stood at run time would be destroyed with the segment's reset; kept, they are laid again.
     _figureStands.clear();
     gameObject().GetComponentsInChildren(_figureStands, true);
@@ -81,6 +88,15 @@ void Segment::ReturnPooledObjects(Segment* nextSegment) {
     _danceFloors.clear();
     gameObject().GetComponentsInChildren(_danceFloors, true);
     for (DanceFloorNPC* floor : _danceFloors) floor->ReleaseFigures();
+}
+
+void Segment::AddCoinTrail(engine::GameObject& trail) {
+    for (auto& ref : _coinTrails) {
+        if (ref.Get() == nullptr) {
+            ref = &trail;
+            return;
+        }
+    }
 }
 
 void Segment::RegisterType() {

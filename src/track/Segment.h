@@ -7,6 +7,7 @@
 #include "platform/object/Ref.h"
 #include "track/Zone.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,9 +44,11 @@ public:
 
     // Wholly behind the runner (world z below -Length).
     bool IsOutOfCamera() const;
-    // Pooled objects go back to their pools; `nextSegment` is where items still on their way to
-    // the runner would travel on.
+    // Pooled objects go back to their pools, the coin trails to the segment pool; `nextSegment` is
+    // where items still on their way to the runner would travel on.
     void ReturnPooledObjects(Segment* nextSegment);
+    // A boost's coin trail laid along this segment, kept with it until it is dropped.
+    void AddCoinTrail(engine::GameObject& trail);
 
     void Awake() override;
     void Start() override;
@@ -63,9 +66,12 @@ private:
     std::vector<std::shared_ptr<engine::Prefab>> _sceneryTemplatesOverride;
     engine::Transform* _transform = nullptr;
     engine::Ref<engine::GameObject> _scenery;
-    // Scratch list of the pickups under the segment while it hands them back.
-    std::vector<Collectable*> _pickups;
-    // Scratch lists of the figure stands under the segment while their figures go back.
-    std::vector<NPCCharacterSpawn*> _figureStands;
-    std::vector<DanceFloorNPC*> _danceFloors;
+    // NOTE: a boost lays at most one trail on a segment; one laid beyond these is not kept and goes
+    // with the segment's reset, as a run-time addition.
+    std::array<engine::Ref<engine::GameObject>, 2> _coinTrails;
+    // Scratch lists of the pickups and figure stands under a segment while it hands them back;
+    // class-wide, so a fresh copy of a segment does not grow its own on its first drop.
+    static std::vector<Collectable*> _pickups;
+    static std::vector<NPCCharacterSpawn*> _figureStands;
+    static std::vector<DanceFloorNPC*> _danceFloors;
 };

@@ -16,6 +16,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
 #include "platform/tween/Tweens.h"
+#include "profile/Character.h"
 #include "profile/PlayerManager.h"
 #include "track/InstancePool.h"
 #include "track/SegmentPool.h"
@@ -159,6 +160,19 @@ void SegmentManager::CollectTemplates() {
     for (const Zone* zone : {_world->tutorialZone.get(), _world->boostTransitionZone.get()}) {
         if (zone) AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
     }
+    CollectFigureModels();
+}
+
+void SegmentManager::CollectFigureModels() {
+    _figureModels.clear();
+    const PlayerManager* profile = PlayerManager::Instance();
+    if (!profile) return;
+    for (const auto& character : profile->CharacterData()) {
+        std::shared_ptr<engine::Prefab> model = character ? character->CharacterTemplate() : nullptr;
+        if (model && std::find(_figureModels.begin(), _figureModels.end(), model) == _figureModels.end()) {
+            _figureModels.push_back(std::move(model));
+        }
+    }
 }
 
 void SegmentManager::CreateInitialSegments() {
@@ -207,8 +221,9 @@ void SegmentManager::BuildAhead() {
 }
 
 void SegmentManager::BuildOneAhead() {
-    // Scenery first: a piece the pool lacks costs a lay the most.
+    // Scenery first: a piece the pool lacks costs a lay the most; then the pickups' stock.
     if (WarmScenery()) return;
+    if (InstancePool* pickups = InstancePool::Instance(); pickups && pickups->Restock()) return;
     // One copy of each template before any second one: the first lays of a run each find one.
     SegmentPool* pool = SegmentPool::Instance();
     if (!pool) {
@@ -216,7 +231,11 @@ void SegmentManager::BuildOneAhead() {
         return;
     }
     const std::span<const std::shared_ptr<engine::Prefab>> wanted = ReachedTemplates(*pool);
-    if (!pool->BuildAhead(wanted, 1) && !pool->BuildAhead(wanted, kCopiesAhead)) {
+    // A trail for each live segment: the take-off lays two in a frame that lays no segment. Figures
+    // as segments: two live segments may stand the same character.
+    if (!pool->BuildAhead(wanted, 1) && !pool->BuildAhead(_boostCoinTemplates, kLiveSegments) &&
+        !pool->BuildAhead(_figureModels, 1) && !pool->BuildAhead(wanted, kCopiesAhead) &&
+        !pool->BuildAhead(_figureModels, kCopiesAhead)) {
         _builtAhead = true;
     }
 }
@@ -415,11 +434,17 @@ void SegmentManager::LayCoinTrail(Segment& segment) {
         return;
     }
     const engine::Vector3 at{0.0f, GameConstants::Instance().BoostFlyHeight(), 0.0f};
-    engine::InstantiateOptions options;
-    options.parent = &segment.transform();
-    options.position = at;
-    options.worldSpace = false;
-    engine::InstantiateChecked(*trail, options);
+    // A kept trail when the pool has one: the take-off lays two in a frame that lays no segment.
+    SegmentPool* pool = SegmentPool::Instance();
+    engine::GameObject* laid = pool ? pool->Take(*trail, segment.transform(), at) : nullptr;
+    if (laid == nullptr) {
+        engine::InstantiateOptions options;
+        options.parent = &segment.transform();
+        options.position = at;
+        options.worldSpace = false;
+        laid = engine::InstantiateChecked(*trail, options).root;
+    }
+    if (laid != nullptr) segment.AddCoinTrail(*laid);
 }
 
 void SegmentManager::OnStartFlying() {

@@ -103,6 +103,8 @@ private:
     void CycleSegments();
     // Every segment template the current world may lay, each once.
     void CollectTemplates();
+    // One model per character a figure may stand as: built ahead as the segments are.
+    void CollectFigureModels();
     // Out of a run, one piece per frame: the scenery the world's zones dress with into the instance
     // pool, then copies of the world's templates into the segment pool.
     void BuildAhead();
@@ -152,6 +154,7 @@ private:
     std::vector<std::shared_ptr<engine::Prefab>> _worldTemplates;
     // NOTE: _worldTemplates[0, _zoneTemplateEnds[i]) are the templates met up to zone i.
     std::vector<size_t> _zoneTemplateEnds;
+    std::vector<std::shared_ptr<engine::Prefab>> _figureModels;
     int _framesSinceStart = 0;
     bool _builtAhead = false;
     engine::Connection _onlySecondariesRequested;

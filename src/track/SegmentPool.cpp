@@ -1,11 +1,13 @@
 #include "track/SegmentPool.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/InstanceReset.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
 #include "platform/tween/Tweens.h"
+#include "track/Spawner.h"
 
 engine::Ref<SegmentPool> SegmentPool::_instance;
 
@@ -13,6 +15,14 @@ namespace {
 // Room for a copy of every template of a world, the segments in play and their figures, so giving
 // back never grows.
 constexpr size_t kReserve = 256;
+
+// Out of play, what a copy's first lay would build: its animators' bindings, and room under each
+// spawn marker for the item it hangs there.
+void PrepareForPlay(engine::GameObject& go) {
+    if (auto* animator = go.GetComponent<engine::Animator>()) animator->Prepare();
+    if (go.GetComponent<Spawner>()) go.transform().ReserveChildren(go.ChildCount() + 1);
+    for (int i = 0; i < go.ChildCount(); ++i) PrepareForPlay(*go.ChildAt(i));
+}
 
 void KillTweens(engine::GameObject& go) {
     engine::Tweens::Kill(&go);
@@ -73,6 +83,17 @@ void SegmentPool::Give(engine::GameObject& segment) {
     _free.emplace_back(&segment);
 }
 
+void SegmentPool::Release(engine::Ref<engine::GameObject>& kept) {
+    engine::GameObject* object = kept.Get();
+    kept.Reset();
+    if (object == nullptr) return;
+    if (SegmentPool* pool = Instance()) {
+        pool->Give(*object);
+    } else {
+        engine::Object::Destroy(object);
+    }
+}
+
 bool SegmentPool::NoteZone(int zone) {
     if (zone <= _furthestZone) return false;
     _furthestZone = zone;
@@ -86,7 +107,10 @@ bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wa
         options.parent = &Shelf();
         options.position = engine::Vector3{0.0f, 0.0f, 0.0f};
         options.worldSpace = false;
-        if (engine::GameObject* copy = engine::InstantiateChecked(*prefab, options).root) _free.emplace_back(copy);
+        if (engine::GameObject* copy = engine::InstantiateChecked(*prefab, options).root) {
+            PrepareForPlay(*copy);
+            _free.emplace_back(copy);
+        }
         return true;
     }
     return false;

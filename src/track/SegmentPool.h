@@ -34,6 +34,8 @@ public:
     // Keeps a dropped segment (its pooled objects already handed back): deactivated, its tweens
     // killed, restored to its template's state. One that cannot be restored is destroyed.
     void Give(engine::GameObject& segment);
+    // Gives `kept`'s object to the live pool (destroys it when there is none) and clears `kept`.
+    static void Release(engine::Ref<engine::GameObject>& kept);
     // Builds one free copy of the first template of `wanted` that has fewer than `copies` free;
     // false once all have that many.
     bool BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wanted, int copies);

@@ -137,6 +137,32 @@ TEST_F(InstancePoolTest, SceneryIsFoundByNameAndAnUnknownNameMakesNothing) {
     EXPECT_TRUE(log.Contains("no scenery template named 'Castle'"));
 }
 
+TEST_F(InstancePoolTest, RestockFillsTheFreeListsAFewAtATimeCandyRoundItsTemplates) {
+    std::vector<engine::GameObject*> out;
+    for (int i = 0; i < 30; ++i) out.push_back(pool->GetCoin({0, 0, 0}, nullptr));
+    out.push_back(pool->GetCoinEffect({0, 0, 0}, nullptr));
+    const size_t coinsBefore = pool->CoinPool().size();
+    ASSERT_TRUE(pool->Restock());
+    EXPECT_EQ(pool->CoinPool().size(), coinsBefore + InstancePool::kRestockBatch) << "one batch per call";
+    int calls = 1;
+    while (pool->Restock()) ASSERT_LT(++calls, 20) << "Restock never reports it is done";
+    EXPECT_EQ(pool->CoinPool().size(), static_cast<size_t>(InstancePool::kStockCoins));
+    EXPECT_EQ(pool->CoinEffectPool().size(), static_cast<size_t>(InstancePool::kStockCoinEffects));
+    ASSERT_EQ(pool->CandyPool().size(), static_cast<size_t>(InstancePool::kStockCandies));
+    for (const char* candy : {"Candy(Clone)", "Balloon(Clone)", "Hat(Clone)"}) {
+        EXPECT_EQ(CountNamed(candy), InstancePool::kStockCandies / 3) << candy << ": the fewest first";
+    }
+    for (const auto* list : {&pool->CoinPool(), &pool->CoinEffectPool(), &pool->CandyPool()}) {
+        for (const auto& ref : *list) {
+            EXPECT_FALSE(ref->activeSelf());
+            EXPECT_EQ(ref->transform().parent(), &pool->transform());
+        }
+    }
+    // What is handed out stays out of the count: the stock is of free objects.
+    EXPECT_EQ(CountNamed("Coin(Clone)"), 30 + InstancePool::kStockCoins);
+    EXPECT_FALSE(pool->Restock());
+}
+
 // The shipped floating pickups bob their parent when enabled; prewarmed, that parent is the pool.
 TEST_F(InstancePoolTest, PrewarmedPickupsLeaveThePoolWhereItIs) {
     RegisterPickupTypes();

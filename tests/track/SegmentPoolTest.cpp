@@ -3,6 +3,7 @@
 #include "challenges/ChallengeTrigger.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Instantiate.h"
+#include "pickups/Pickups.h"
 #include "platform/scene/detail/PrefabBuilder.h"
 #include "support/AllocationCounter.h"
 #include "track/SegmentPool.h"
@@ -199,4 +200,60 @@ TEST_F(SegmentPoolTest, OutOfARunTheScenerySegmentsDressWithIsReadyForEveryLiveS
     EXPECT_EQ(wornAndFree(), std::make_pair(3, 1)) << "the lays were dressed without a new piece";
 }
 
+TEST_F(SegmentPoolTest, ABoostsCoinTrailsAreBuiltAheadAndGoBackWithTheirSegmentToBeLaidAgain) {
+    RegisterPickupTypes();
+    AddPrefab("Coin", {{"name", "Coin"}, {"components", {{{"type", "CoinCollectable"}}}}});
+    AddPrefab("CoinTrail", {{"name", "CoinTrail"},
+                            {"children", {{{"name", "Coin0"}, {"components", {{{"type", "CoinSpawner"}}}}}}}});
+    auto* poolObject = engine::GameObject::Create("InstancePool");
+    poolObject->SetActive(false);
+    poolObject->AddComponent<InstancePool>()->coinTemplate = engine::Resources::Load<engine::Prefab>("Coin");
+    poolObject->SetActive(true);
+    auto zone = MakeZone("Kits", {{"segmentCount", 0}, {"startSpeed", 40}, {"primarySegmentTemplates", {"SegA"}}});
+    SegmentManager* track = MakeManager({World({zone})});
+    const auto trail = engine::Resources::Load<engine::Prefab>("CoinTrail");
+    track->_boostCoinTemplates = {trail};
+    const auto trailsMade = [] {
+        int n = 0;
+        engine::GameObject::VisitWorld(
+            [&](engine::GameObject& go) {
+                n += go.name() == "CoinTrail(Clone)" ? 1 : 0;
+                return true;
+            },
+            true);
+        return n;
+    };
+    Frames(12);
+    SegmentPool* pool = SegmentPool::Instance();
+    constexpr int kTrails = SegmentManager::kLiveSegments;
+    EXPECT_EQ(pool->FreeCount(*trail), kTrails) << "one for each live segment, built ahead";
+
+    game->currentGameStatus = GameStatus::running;
+    EventManager::TriggerEvent(Events::StartFlying);
+    EXPECT_EQ(pool->FreeCount(*trail), kTrails - 2) << "the two segments ahead took kept copies";
+    Frame();
+    const Segment* ahead = track->CurrentSegments()[1].Get();
+    engine::Transform* laid = ahead->transform().Find("CoinTrail(Clone)");
+    ASSERT_NE(laid, nullptr);
+    EXPECT_EQ(laid->Find("Coin0")->childCount(), 1) << "its spawner woke and took a coin";
+    const engine::Ref<engine::GameObject> kept = &laid->gameObject();
+
+    // The whole boost section flies on the kept copies; a dropped trail gives its coin back.
+    const auto onShelf = [&] { return kept.Get() && !kept->activeInHierarchy(); };
+    for (int frame = 0; frame < 3000 && !(onShelf() && pool->FreeCount(*trail) == kTrails); ++frame) {
+        Frame();
+        ASSERT_LE(trailsMade(), kTrails) << "a trail was cloned at frame " << frame;
+    }
+    ASSERT_TRUE(onShelf()) << "the trail went back to the pool, not to the bin";
+    EXPECT_EQ(laid->Find("Coin0")->childCount(), 0);
+
+    EventManager::TriggerEvent(Events::EndFlying);
+    EventManager::TriggerEvent(Events::StartFlying);
+    EXPECT_EQ(pool->FreeCount(*trail), kTrails - 2) << "the next take-off lays kept trails again";
+    Frame();
+    EXPECT_EQ(trailsMade(), kTrails);
+    const engine::Transform* again = track->CurrentSegments()[1].Get()->transform().Find("CoinTrail(Clone)");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Find("Coin0")->childCount(), 1) << "laid again, it spawns its coin again";
+}
 }  // namespace

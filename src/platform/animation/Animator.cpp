@@ -278,6 +278,11 @@ AnimatorStateInfo Animator::GetNextStateInfo() const { return IsInTransition() ?
 
 // --- stepping ------------------------------------------------------------------------------
 
+void Animator::Prepare() {
+    if (stepping_ || !EnsureRuntime() || runtimeController_->states().empty()) return;
+    if (!bindings_.built()) bindings_.Build(*runtimeController_, gameObject());
+}
+
 void Animator::Advance(float deltaSeconds) {
     if (stepping_) return;  // an event or hook of this animator stepping it again
     if (!EnsureRuntime() || runtimeController_->states().empty()) return;

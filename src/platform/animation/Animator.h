@@ -65,6 +65,10 @@ public:
     AnimatorStateInfo GetNextStateInfo() const;  // the cross-fade's destination, else empty
     bool IsInTransition() const { return Ready() && inTransition_; }
 
+    // Builds what the first step would (the runtime and the bindings to the hierarchy) without
+    // stepping: for a copy made ahead of play, whose first step then makes no heap call.
+    void Prepare();
+
     // One step of `deltaSeconds` (the AnimationSystem passes the frame's scaled or real delta).
     void Advance(float deltaSeconds);
 

@@ -58,6 +58,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& root();
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for `count` children in all, so that hanging them later makes no heap call.
+    void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(count)); }
     Transform* GetChild(int index) const;
     // A path of child names separated by '/', as "Body/Spine01".
     Transform* Find(std::string_view path) const;

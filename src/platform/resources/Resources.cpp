@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -12,11 +13,18 @@ namespace engine {
 
 namespace {
 
+// Looks a name up without building a string of it: a cached asset is found with no heap call.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct ResourceState {
     std::filesystem::path root;
     bool rootSet = false;
     std::unordered_map<std::type_index, Resources::Loader<void>> loaders;
-    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> cache;
+    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>, NameHash, std::equal_to<>>>
+        cache;
     std::unordered_map<std::string, std::string> texts;
 };
 
@@ -120,8 +128,7 @@ bool Resources::HasLoaderErased(std::type_index type) { return State().loaders.c
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view name) {
     ResourceState& s = State();
     auto& bucket = s.cache[type];
-    const std::string key(name);
-    if (auto it = bucket.find(key); it != bucket.end()) return it->second;
+    if (auto it = bucket.find(name); it != bucket.end()) return it->second;
     auto loader = s.loaders.find(type);
     if (loader == s.loaders.end()) {
         Log::Error("no loader registered for the asset type of '{}'; register it at start-up", name);
@@ -129,7 +136,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     }
     std::shared_ptr<void> asset = loader->second(name);
     // NOTE: re-find the bucket; a loader may load other assets and rehash the cache.
-    s.cache[type][key] = asset;
+    s.cache[type][std::string(name)] = asset;
     return asset;
 }
 

@@ -47,3 +47,19 @@ TEST_F(AnimationTest, SteadyFramesDoNotAllocate) {
     EXPECT_GT(probe->hits[1], 10);
     EXPECT_EQ(system.animatorCount(), kRigs);
 }
+
+TEST_F(AnimationTest, APreparedAnimatorsFirstStepBindsNothingAndPlaysAsAnUnpreparedOne) {
+    auto controller = Controller(R"({"states": [{"name": "Bob", "clip": {"length": 1, "loop": true,
+        "curves": [{"path": "Lid", "property": "localPosition", "keys": [[0, 0], [1, [0, 2, 0]]]}]}}]})");
+    Animator* plain = Rig(controller);
+    GameObject* plainLid = lid;
+    Animator* prepared = Rig(controller);
+    GameObject* preparedLid = lid;
+    prepared->Prepare();
+    AllocationCounter counter;
+    prepared->Advance(0.25f);
+    EXPECT_EQ(counter.Count(), 0u) << "the prepared animator bound in its first step";
+    plain->Advance(0.25f);
+    EXPECT_EQ(preparedLid->transform().localPosition(), plainLid->transform().localPosition());
+    EXPECT_GT(preparedLid->transform().localPosition().y, 0.0f);
+}
