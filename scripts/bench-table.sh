@@ -4,7 +4,8 @@
 #   LOOK_BASE=<commit> scripts/bench-table.sh   also builds that commit's bench_frame (Release, in
 #       build/look-base) and runs the two in turn three times each, for the look's budget table.
 # The drawn-frame row needs xvfb-run; without it that row says so. Run it on a quiet machine:
-# every figure is one run, not a median.
+# the engine's micro-benchmarks are the median of five repetitions; the pilot and the drawn frame
+# are one run each.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,10 +24,12 @@ run() {  # run <name> <binary> [args...]
     shift
     "$@" --benchmark_format=json >"$out/$name.json" 2>/dev/null
 }
-run object "$build/bench/bench_object"
-run tween "$build/bench/bench_tween"
-run physics "$build/bench/bench_physics"
-run peer "$build/bench/bench_peer"
+# Microsecond figures swing from run to run on a shared machine: these report the median of five.
+repeated=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+run object "$build/bench/bench_object" "${repeated[@]}"
+run tween "$build/bench/bench_tween" "${repeated[@]}"
+run physics "$build/bench/bench_physics" "${repeated[@]}"
+run peer "$build/bench/bench_peer" "${repeated[@]}"
 run pilot "$build/bench/bench_pilot"
 if command -v xvfb-run >/dev/null; then
     xvfb-run -a "$build/bench/bench_frame" --benchmark_format=json >"$out/frame.json" 2>/dev/null || true
@@ -70,7 +73,14 @@ def load(name):
     if not os.path.exists(path) or os.path.getsize(path) == 0:
         return {}
     with open(path) as f:
-        return {b["name"]: b for b in json.load(f)["benchmarks"]}
+        found = {}
+        for b in json.load(f)["benchmarks"]:
+            # A repeated benchmark reports aggregates: its median stands for it.
+            if b.get("aggregate_name") == "median":
+                found[b["run_name"]] = b
+            elif b.get("run_type", "iteration") == "iteration":
+                found.setdefault(b["name"], b)
+        return found
 
 object_, tween, physics, peer, pilot, frame = (load(n) for n in ("object", "tween", "physics", "peer", "pilot", "frame"))
 
@@ -143,7 +153,7 @@ b = frame.get("WindowFrame/iterations:1800")
 if b:
     row("the game drawn at 540×960 by Mesa's software renderer under Xvfb while the pilot runs (`bench_frame`)",
         f"{g(b['median_ms'])} ms median, {g(b['p99_ms'])} ms 99th percentile per frame; {g(b['max_draw_calls'], 0)} draw calls; "
-        f"first frame {g(b['first_frame_ms'] / 1000, 2)} s after start", f"{g(b['resident_mb'], 0)} MB resident")
+        f"first frame {g(b['first_frame_ms'] / 1000, 2)} s after start", f"{g(b['resident_mb'], 1)} MB resident")
 else:
     row("the game drawn under Xvfb (`bench_frame`)", "not run (needs xvfb-run)")
 
@@ -160,7 +170,7 @@ for skill in ("best", "good", "fair", "weak"):
     cells += [""] * (3 - len(cells))
     progress.append(f"| {skill} | " + " | ".join(cells) + " |")
 
-print(f"{build_type} build, one run of each benchmark (`scripts/bench-table.sh`), {cores} cores, load average {load_average} "
+print(f"{build_type} build, the median of five repetitions of each engine benchmark and one run of the pilot and the drawn frame (`scripts/bench-table.sh`), {cores} cores, load average {load_average} "
       "at the end of the run:")
 print()
 print("| what | figure | also |")
@@ -195,6 +205,6 @@ if look_base and all(look["base"]) and all(look["this"]):
     print(f"| median frame | {g(mid('base', 'median_ms'))} ms | {g(mid('this', 'median_ms'))} ms ({g(ratio, 2)}×) | at most 1.5×: {verdict(ratio <= 1.5)} |")
     print(f"| 99th-percentile frame | {g(mid('base', 'p99_ms'))} ms | {g(mid('this', 'p99_ms'))} ms | |")
     print(f"| draw calls in a running frame | {g(most('base', 'max_draw_calls'), 0)} | {g(calls, 0)} | at most 200: {verdict(calls <= 200)} |")
-    print(f"| resident memory | {g(mid('base', 'resident_mb'), 0)} MB | {g(memory, 0)} MB | under 150 MB: {verdict(memory < 150)} |")
+    print(f"| resident memory | {g(mid('base', 'resident_mb'), 1)} MB | {g(memory, 1)} MB | under 150 MB: {verdict(memory < 150)} |")
     print(f"| start to first frame | {g(mid('base', 'first_frame_ms') / 1000, 2)} s | {g(first, 2)} s | under 0.5 s: {verdict(first < 0.5)} |")
 EOF
