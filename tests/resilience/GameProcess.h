@@ -92,8 +92,10 @@ public:
 
     // A private copy of the shipped assets, to break.
     void CopyAssets() {
-        const char* shipped = std::getenv("LANES_ASSET_DIR");
-        ASSERT_NE(shipped, nullptr) << "the tests run with LANES_ASSET_DIR set to the source assets";
+        // ctest points LANES_ASSET_DIR at the assets; run by hand, the binary finds the source tree's.
+        const char* env = std::getenv("LANES_ASSET_DIR");
+        const fs::path shipped = env && *env ? fs::path(env) : fs::path(LANES_SOURCE_ASSET_DIR);
+        ASSERT_TRUE(fs::is_directory(shipped)) << "no assets at " << shipped << "; set LANES_ASSET_DIR to the game's assets folder";
         fs::copy(shipped, Assets(), fs::copy_options::recursive);
     }
     void WriteAsset(std::string_view relative, std::string_view bytes) const {
