@@ -38,7 +38,6 @@ layout(location = 12) in vec3 iNormal2;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uQOffset;
-uniform int uMode;
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
@@ -53,17 +52,24 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 view = uView * world;
     float d = max(-view.z, 0.0) * 0.01;
+#if MODE != 4
     // The sky surrounds the camera: it is not bent with the ground.
-    if (uMode != 4) view.xy += uQOffset.xy * (d * d);
+    view.xy += uQOffset.xy * (d * d);
+#endif
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vDetail = uMode == 0 ? boxEdge : vec3(mix(iUvRect.xy, iUvRect.zw, aUv), 0.0);
+#if MODE == 0
+    vDetail = boxEdge;
+#else
+    vDetail = vec3(mix(iUvRect.xy, iUvRect.zw, aUv), 0.0);
+#endif
     vColor = iColor;
     vLights = iLights;
     gl_Position = uProjection * view;
 }
 )";
 
+// Built once per MODE (WorldPrograms): 0 lit, 1 unlit, 2 soft disc, 3 unlit sprite picture, 4 sky gradient.
 constexpr const char* kWorldFragment = R"(#version 300 es
 precision highp float;
 precision highp int;
@@ -72,7 +78,6 @@ in vec3 vNormal;
 flat in vec4 vColor;
 in vec3 vDetail;
 flat in uint vLights;
-uniform int uMode;  // 0 lit, 1 unlit, 2 soft disc, 3 unlit sprite picture, 4 sky gradient
 uniform sampler2D uSprite;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
@@ -118,58 +123,58 @@ float Noise(vec2 p) {
 }
 void main() {
     vec4 c = vColor;
-    if (uMode == 3) {
-        // Premultiplied texels back to straight colour: this pass blends (SRC_ALPHA, 1 - SRC_ALPHA).
-        vec4 t = texture(uSprite, vDetail.xy);
-        c.rgb *= t.rgb / max(t.a, 0.0001);
-        c.a *= t.a;
-    } else if (uMode == 2) {
-        float r = length(vDetail.xy - vec2(0.5)) * 2.0;
-        c.a *= 1.0 - smoothstep(0.5, 1.0, r);
-    } else if (uMode == 4) {
-        // Sky: the fog colour at the horizon up to the material's colour overhead, stars at night,
-        // and a glow low over the horizon: a warm haze by day, the party's lights by night.
-        float up = smoothstep(-5.0, 90.0, vWorld.y);
-        vec3 sky = mix(uFogColor, c.rgb, up);
-        float dark = 1.0 - smoothstep(0.08, 0.25, dot(c.rgb, vec3(0.3, 0.5, 0.2)));
-        float low = exp(-abs(vWorld.y - 6.0) / 22.0);
-        sky += mix(vec3(0.12, 0.09, 0.04), vec3(0.22, 0.05, 0.2), dark) * low;
-        vec2 cell = floor(vWorld.xy * 0.6);
-        float star = step(0.985, Hash(cell)) * dark * up;
-        oColor = vec4(sky + vec3(star), c.a);
-        return;
-    } else if (uMode == 0) {
-        vec3 n = normalize(vNormal);
-        vec3 v = normalize(uEye - vWorld);
-        // Hemisphere ambient: sky-lit from above, a warm bounce from the ground below.
-        vec3 skyAmbient = uAmbient * 1.05;
-        vec3 groundAmbient = uAmbient * vec3(0.55, 0.5, 0.45);
-        vec3 light = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
-        vec3 specular = vec3(0.0);
-        if ((vLights & 256u) != 0u) {
-            float wrap = max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
-            light += uLightColor * wrap;
-            vec3 h = normalize(v - uLightDirection);
-            specular = uLightColor * Pow32(max(dot(n, h), 0.0)) * 0.18;
-        }
-        // Only the point lights that reach this piece (their bits in the mask).
-        uint points = vLights & 255u;
-        LAMP(0); LAMP(1); LAMP(2); LAMP(3); LAMP(4); LAMP(5); LAMP(6); LAMP(7);
-        // Surface detail: a soft darkening into box edges, a faint mottle, shade at the foot of walls.
-        float detail = 1.0;
-        if ((vLights & 1024u) != 0u) {
-            // On a face one of the three distances is zero; the middle one is the way to the edge.
-            vec3 b = vDetail;
-            float edge = b.x + b.y + b.z - min(b.x, min(b.y, b.z)) - max(b.x, max(b.y, b.z));
-            detail *= mix(0.78, 1.0, smoothstep(0.0, 0.09, edge));
-        }
-        detail *= 0.95 + 0.08 * Noise(vWorld.xz * 0.7 + vWorld.y * 0.3);
-        detail *= mix(0.72, 1.0, smoothstep(0.0, 0.7, vWorld.y + 0.05) + step(0.8, n.y));
-        float rimStrength = (vLights & 512u) != 0u ? 0.55 : 0.12;
-        float facing = 1.0 - max(dot(n, v), 0.0);
-        float rim = facing * facing * facing * rimStrength;
-        c.rgb = c.rgb * light * detail + specular + (uLightColor + skyAmbient) * rim;
+#if MODE == 3
+    // Premultiplied texels back to straight colour: this pass blends (SRC_ALPHA, 1 - SRC_ALPHA).
+    vec4 t = texture(uSprite, vDetail.xy);
+    c.rgb *= t.rgb / max(t.a, 0.0001);
+    c.a *= t.a;
+#elif MODE == 2
+    float r = length(vDetail.xy - vec2(0.5)) * 2.0;
+    c.a *= 1.0 - smoothstep(0.5, 1.0, r);
+#elif MODE == 4
+    // Sky: the fog colour at the horizon up to the material's colour overhead, stars at night,
+    // and a glow low over the horizon: a warm haze by day, the party's lights by night.
+    float up = smoothstep(-5.0, 90.0, vWorld.y);
+    vec3 sky = mix(uFogColor, c.rgb, up);
+    float dark = 1.0 - smoothstep(0.08, 0.25, dot(c.rgb, vec3(0.3, 0.5, 0.2)));
+    float low = exp(-abs(vWorld.y - 6.0) / 22.0);
+    sky += mix(vec3(0.12, 0.09, 0.04), vec3(0.22, 0.05, 0.2), dark) * low;
+    vec2 cell = floor(vWorld.xy * 0.6);
+    float star = step(0.985, Hash(cell)) * dark * up;
+    oColor = vec4(sky + vec3(star), c.a);
+    return;
+#elif MODE == 0
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uEye - vWorld);
+    // Hemisphere ambient: sky-lit from above, a warm bounce from the ground below.
+    vec3 skyAmbient = uAmbient * 1.05;
+    vec3 groundAmbient = uAmbient * vec3(0.55, 0.5, 0.45);
+    vec3 light = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
+    vec3 specular = vec3(0.0);
+    if ((vLights & 256u) != 0u) {
+        float wrap = max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
+        light += uLightColor * wrap;
+        vec3 h = normalize(v - uLightDirection);
+        specular = uLightColor * Pow32(max(dot(n, h), 0.0)) * 0.18;
     }
+    // Only the point lights that reach this piece (their bits in the mask).
+    uint points = vLights & 255u;
+    LAMP(0); LAMP(1); LAMP(2); LAMP(3); LAMP(4); LAMP(5); LAMP(6); LAMP(7);
+    // Surface detail: a soft darkening into box edges, a faint mottle, shade at the foot of walls.
+    float detail = 1.0;
+    if ((vLights & 1024u) != 0u) {
+        // On a face one of the three distances is zero; the middle one is the way to the edge.
+        vec3 b = vDetail;
+        float edge = b.x + b.y + b.z - min(b.x, min(b.y, b.z)) - max(b.x, max(b.y, b.z));
+        detail *= mix(0.78, 1.0, smoothstep(0.0, 0.09, edge));
+    }
+    detail *= 0.95 + 0.08 * Noise(vWorld.xz * 0.7 + vWorld.y * 0.3);
+    detail *= mix(0.72, 1.0, smoothstep(0.0, 0.7, vWorld.y + 0.05) + step(0.8, n.y));
+    float rimStrength = (vLights & 512u) != 0u ? 0.55 : 0.12;
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float rim = facing * facing * facing * rimStrength;
+    c.rgb = c.rgb * light * detail + specular + (uLightColor + skyAmbient) * rim;
+#endif
     if (uFog.z > 0.5) {
         // The bend moves points aside, never nearer: the depth is the unbent one.
         float depth = -(dot(uViewDepth.xyz, vWorld) + uViewDepth.w);

@@ -69,7 +69,7 @@ bool WorldPass::Init() {
 }
 
 void WorldPass::Forget() {
-    program_.Forget();
+    programs_.Forget();
     meshes_.Forget();
     instanceVbo_ = 0;
     instanceCapacity_ = 0;
@@ -81,21 +81,7 @@ bool WorldPass::Restore() {
 }
 
 bool WorldPass::CreateGpuObjects() {
-    if (!program_.Build("world", kWorldVertex, kWorldFragment)) return false;
-    uView_ = program_.Uniform("uView");
-    uProjection_ = program_.Uniform("uProjection");
-    uQOffset_ = program_.Uniform("uQOffset");
-    uMode_ = program_.Uniform("uMode");
-    uAmbient_ = program_.Uniform("uAmbient");
-    uLightDirection_ = program_.Uniform("uLightDirection");
-    uLightColor_ = program_.Uniform("uLightColor");
-    uPointPosition_ = program_.Uniform("uPointPosition");
-    uPointColor_ = program_.Uniform("uPointColor");
-    uFog_ = program_.Uniform("uFog");
-    uFogColor_ = program_.Uniform("uFogColor");
-    uSprite_ = program_.Uniform("uSprite");
-    uEye_ = program_.Uniform("uEye");
-    uViewDepth_ = program_.Uniform("uViewDepth");
+    if (!programs_.Build()) return false;
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
@@ -125,10 +111,12 @@ void WorldPass::SetUpLights(const Vector3& eye) {
         const Color& c = directional->color();
         color = Vector3(c.r, c.g, c.b) * directional->intensity();
     }
-    glUniform3fv(uLightDirection_, 1, glm::value_ptr(direction));
-    glUniform3fv(uLightColor_, 1, glm::value_ptr(color));
-    std::array<float, 4 * kMaxPointLights> positions{};
-    std::array<float, 3 * kMaxPointLights> colors{};
+    frame_.lightDirection = direction;
+    frame_.lightColor = color;
+    std::array<float, 4 * kMaxPointLights>& positions = frame_.pointPositions;
+    std::array<float, 3 * kMaxPointLights>& colors = frame_.pointColors;
+    positions.fill(0.0f);
+    colors.fill(0.0f);
     for (std::size_t i = 0; i < pointLights_.size(); ++i) {
         const Light& l = *pointLights_[i];
         const Vector3 p = l.transform().position();
@@ -141,8 +129,6 @@ void WorldPass::SetUpLights(const Vector3& eye) {
         colors[i * 3 + 1] = l.color().g * l.intensity();
         colors[i * 3 + 2] = l.color().b * l.intensity();
     }
-    glUniform4fv(uPointPosition_, kMaxPointLights, positions.data());
-    glUniform3fv(uPointColor_, kMaxPointLights, colors.data());
     for (int layer = 0; layer < 32; ++layer) {
         std::uint32_t mask = directional && directional->Lights(layer) ? kDirectionalBit : 0u;
         for (std::size_t i = 0; i < pointLights_.size(); ++i)
@@ -376,7 +362,6 @@ int WorldPass::Submit() {
     GLuint texture = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glUniform1i(uSprite_, 0);
     const auto sameBatch = [](const Item& a, const Item& b) {
         return a.queue == b.queue && a.mesh == b.mesh && a.mode == b.mode && a.texture == b.texture;
     };
@@ -396,7 +381,7 @@ int WorldPass::Submit() {
         }
         if (head.mode != mode) {
             mode = head.mode;
-            glUniform1i(uMode_, mode);
+            programs_.Use(mode);
         }
         if (head.texture != texture) {
             texture = head.texture;
@@ -417,25 +402,24 @@ int WorldPass::Submit() {
 
 int WorldPass::Draw(const Camera& camera, float aspect) {
     if (!RenderWorld::Instance()) return 0;
-    program_.Use();
     const Matrix4 view = camera.worldToCameraMatrix();
     const Matrix4 projection = camera.ProjectionMatrix(aspect);
-    glUniformMatrix4fv(uView_, 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+    frame_.view = view;
+    frame_.projection = projection;
     const Vector3 eye = camera.transform().position();
-    glUniform3f(uEye_, eye.x, eye.y, eye.z);
-    glUniform4f(uViewDepth_, view[0][2], view[1][2], view[2][2], view[3][2]);
+    frame_.eye = eye;
     runnerLayer_ = LayerMask::NameToLayer("Runner");
     const Vector4 bend = Shader::GetGlobalVector("_QOffset");
-    glUniform4fv(uQOffset_, 1, glm::value_ptr(bend));
+    frame_.bend = bend;
     volume_ = ViewVolume(view, projection, Vector2(bend.x, bend.y));
     const Color& ambient = RenderSettings::ambientLight();
-    glUniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
-    glUniform3f(uFog_, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
-                RenderSettings::fog() ? 1.0f : 0.0f);
+    frame_.ambient = Vector3(ambient.r, ambient.g, ambient.b);
+    frame_.fog = Vector3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                         RenderSettings::fog() ? 1.0f : 0.0f);
     const Color& fog = RenderSettings::fogColor();
-    glUniform3f(uFogColor_, fog.r, fog.g, fog.b);
+    frame_.fogColor = Vector3(fog.r, fog.g, fog.b);
     SetUpLights(eye);
+    programs_.SetFrame(frame_);
 
     Collect(camera);
     Upload();

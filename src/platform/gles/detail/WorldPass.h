@@ -4,10 +4,10 @@
 // eight point lights nearest the camera, fogged and bent by "_QOffset".
 
 #include "platform/core/Math.h"
-#include "platform/gles/detail/GlesProgram.h"
 #include "platform/gles/detail/MeshCache.h"
 #include "platform/gles/detail/Shaders.h"
 #include "platform/gles/detail/SpriteTextures.h"
+#include "platform/gles/detail/WorldPrograms.h"
 #include "platform/render/ViewVolume.h"
 
 #include <array>
@@ -40,7 +40,8 @@ public:
     MeshCache& meshes() { return meshes_; }
 
 private:
-    enum Mode : int { kLit = 0, kUnlit = 1, kDisc = 2, kSprite = 3, kSky = 4 };
+    static constexpr int kLit = WorldPrograms::kLit, kUnlit = WorldPrograms::kUnlit, kDisc = WorldPrograms::kDisc;
+    static constexpr int kSprite = WorldPrograms::kSprite, kSky = WorldPrograms::kSky;
     struct Instance {
         float model[16];
         float color[4];
@@ -76,7 +77,8 @@ private:
     void BindInstances(std::size_t first) const;
 
     SpriteTextures& textures_;
-    GlesProgram program_;
+    WorldPrograms programs_;
+    WorldPrograms::Frame frame_;
     MeshCache meshes_;
     std::shared_ptr<const Mesh> shadowMesh_;
     std::shared_ptr<const Mesh> boxMesh_;
@@ -90,9 +92,6 @@ private:
     std::array<Vector4, kMaxPointLights> pointReach_{};  // each point light's position and range
     ViewVolume volume_;
 
-    GLint uView_ = -1, uProjection_ = -1, uQOffset_ = -1, uMode_ = -1, uAmbient_ = -1;
-    GLint uLightDirection_ = -1, uLightColor_ = -1, uPointPosition_ = -1, uPointColor_ = -1;
-    GLint uFog_ = -1, uFogColor_ = -1, uSprite_ = -1, uEye_ = -1, uViewDepth_ = -1;
     int runnerLayer_ = -1;
 };
 

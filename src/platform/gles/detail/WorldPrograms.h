@@ -1,0 +1,49 @@
+#pragma once
+// WorldPrograms: the world shader built once per kind of shading, so no pixel runs another kind's code.
+
+#include "platform/core/Math.h"
+#include "platform/gles/detail/GlesProgram.h"
+#include "platform/gles/detail/Shaders.h"
+
+#include <array>
+
+namespace engine::detail {
+
+class WorldPrograms {
+public:
+    // NOTE: the values are the MODE define of each variant in the world shader's sources.
+    enum Mode : int { kLit = 0, kUnlit = 1, kDisc = 2, kSprite = 3, kSky = 4, kModeCount = 5 };
+    // What every variant reads in a frame; each takes the part it uses.
+    struct Frame {
+        Matrix4 view{1.0f};
+        Matrix4 projection{1.0f};
+        Vector4 bend{0.0f};
+        Vector3 eye{0.0f};
+        Vector3 ambient{0.0f};
+        Vector3 fog{0.0f};  // start, end, on
+        Vector3 fogColor{0.0f};
+        Vector3 lightDirection{0.0f, -1.0f, 0.0f};
+        Vector3 lightColor{0.0f};
+        std::array<float, 4 * kMaxPointLights> pointPositions{};  // xyz, range
+        std::array<float, 3 * kMaxPointLights> pointColors{};
+    };
+
+    // False (with the compiler's log) when a variant does not build.
+    bool Build();
+    void Forget();
+    // Hands the frame's values to every variant; leaves none in use.
+    void SetFrame(const Frame& frame);
+    void Use(int mode) const;
+
+private:
+    struct Locations {
+        GLint view = -1, projection = -1, bend = -1, eye = -1, viewDepth = -1, ambient = -1;
+        GLint fog = -1, fogColor = -1, lightDirection = -1, lightColor = -1;
+        GLint pointPosition = -1, pointColor = -1, sprite = -1;
+    };
+
+    std::array<GlesProgram, kModeCount> programs_;
+    std::array<Locations, kModeCount> locations_{};
+};
+
+}  // namespace engine::detail
