@@ -2,17 +2,22 @@
 
 #include "platform/render/detail/PrimitiveBuilder.h"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
 
 namespace {
-constexpr int kRoundSegments = 24;
-constexpr int kSphereRings = 16;
-constexpr int kCapsuleCapRings = 8;
 constexpr int kPlaneCells = 10;  // the world bend needs vertices along the ground
-// The coarse round shapes: at a few pixels across, half the segments differ by a fraction of one.
-constexpr int kCoarseDivisor = 2;
+
+// Round shapes in three levels of detail: full, for what is seen large; half the segments; a third
+// of them, for pieces a few pixels across. Each keeps vertices on the axes, so the size holds.
+struct RoundSegments {
+    int around;
+    int sphereRings;
+    int capRings;
+};
+constexpr RoundSegments kDetail[kPrimitiveDetails] = {{24, 16, 8}, {12, 8, 4}, {8, 4, 2}};
 
 bool Round(PrimitiveType type) {
     return type != PrimitiveType::Box && type != PrimitiveType::Plane && type != PrimitiveType::Quad;
@@ -29,12 +34,13 @@ Bounds Mesh::bounds() const {
     return b;
 }
 
-Mesh Mesh::Generate(PrimitiveType type) { return Generate(type, 1); }
+Mesh Mesh::Generate(PrimitiveType type) { return Generate(type, 0); }
 
-Mesh Mesh::Generate(PrimitiveType type, int divisor) {
-    const int segments = kRoundSegments / divisor;
-    const int rings = kSphereRings / divisor;
-    const int capRings = kCapsuleCapRings / divisor;
+Mesh Mesh::Generate(PrimitiveType type, int detail) {
+    const RoundSegments& level = kDetail[static_cast<std::size_t>(std::clamp(detail, 0, kPrimitiveDetails - 1))];
+    const int segments = level.around;
+    const int rings = level.sphereRings;
+    const int capRings = level.capRings;
     Mesh mesh;
     detail::PrimitiveBuilder build(mesh);
     switch (type) {
@@ -77,11 +83,12 @@ const std::shared_ptr<const Mesh>& Mesh::Primitive(PrimitiveType type) {
     return slot;
 }
 
-const std::shared_ptr<const Mesh>& Mesh::CoarsePrimitive(PrimitiveType type) {
-    if (!Round(type)) return Primitive(type);
-    static std::array<std::shared_ptr<const Mesh>, kPrimitiveTypeCount> cache;
-    auto& slot = cache[static_cast<size_t>(type)];
-    if (!slot) slot = std::make_shared<const Mesh>(Generate(type, kCoarseDivisor));
+const std::shared_ptr<const Mesh>& Mesh::Primitive(PrimitiveType type, int detail) {
+    if (detail <= 0 || !Round(type)) return Primitive(type);
+    static std::array<std::array<std::shared_ptr<const Mesh>, kPrimitiveTypeCount>, kPrimitiveDetails> cache;
+    const int level = std::min(detail, kPrimitiveDetails - 1);
+    auto& slot = cache[static_cast<std::size_t>(level)][static_cast<std::size_t>(type)];
+    if (!slot) slot = std::make_shared<const Mesh>(Generate(type, level));
     return slot;
 }
 

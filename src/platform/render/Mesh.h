@@ -18,6 +18,8 @@ namespace engine {
 // upper half of the Sphere (flat side at y = 0), Torus 1 across with a tube 0.2 thick, about y.
 enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Quad, Cone, Dome, Torus };
 inline constexpr int kPrimitiveTypeCount = 9;
+// Levels of detail of the round primitives: 0 is the full form, each further one coarser.
+inline constexpr int kPrimitiveDetails = 3;
 
 struct Bounds {
     Vector3 min{0, 0, 0};
@@ -46,12 +48,12 @@ public:
     static Mesh Generate(PrimitiveType type);
     // The process-wide shared copy of each primitive, made on first use.
     static const std::shared_ptr<const Mesh>& Primitive(PrimitiveType type);
-    // The same shape in half the segments, for round pieces seen a few pixels across; Box, Plane
-    // and Quad are their own coarse form.
-    static const std::shared_ptr<const Mesh>& CoarsePrimitive(PrimitiveType type);
+    // The same shape in fewer segments at `detail` 1 and 2, for round pieces seen small; Box, Plane
+    // and Quad are their own coarse forms. Made on first use and shared like the full form.
+    static const std::shared_ptr<const Mesh>& Primitive(PrimitiveType type, int detail);
 
 private:
-    static Mesh Generate(PrimitiveType type, int divisor);
+    static Mesh Generate(PrimitiveType type, int detail);
 };
 
 }  // namespace engine

@@ -58,12 +58,12 @@ TEST(MeshTest, PrimitivesHaveTheirSizeAndCounts) {
 
 // Every shape bulges from its core (the origin, the torus's tube), so outward normals never point back towards it, and each
 // triangle winds so that cross(b − a, c − a) agrees with its vertices' normals.
-// Both the full and the coarse form of each shape.
+// Every level of detail of each shape.
 TEST(MeshTest, NormalsPointOutwardAndTrianglesWindToThem) {
     for (const auto& c : kPrimitives)
-    for (const bool coarse : {false, true}) {
-        SCOPED_TRACE(std::string(EnumName(c.type)) + (coarse ? " (coarse)" : ""));
-        const Mesh mesh = coarse ? *Mesh::CoarsePrimitive(c.type) : Mesh::Generate(c.type);
+    for (int detail = 0; detail < kPrimitiveDetails; ++detail) {
+        SCOPED_TRACE(std::string(EnumName(c.type)) + " detail " + std::to_string(detail));
+        const Mesh& mesh = *Mesh::Primitive(c.type, detail);
         for (size_t i = 0; i < mesh.positions.size(); ++i) {
             ASSERT_NEAR(glm::length(mesh.normals[i]), 1.0f, 1e-4f) << "vertex " << i;
             ASSERT_GE(glm::dot(mesh.normals[i], mesh.positions[i] - Core(c.type, mesh.positions[i])), -1e-5f)
@@ -93,18 +93,20 @@ TEST(MeshTest, SharedPrimitiveIsMadeOnce) {
     EXPECT_NE(a.get(), Mesh::Primitive(PrimitiveType::Box).get());
 }
 
-// Pieces seen small are drawn coarse: the same size, fewer triangles; flat shapes have no coarser form.
+// Pieces seen small are drawn coarse: the same size, fewer triangles at each level; flat shapes
+// have no coarser form.
 TEST(MeshTest, CoarsePrimitivesKeepTheShapesSizeInFewerTriangles) {
-    for (const auto& c : kPrimitives) {
-        SCOPED_TRACE(std::string(EnumName(c.type)));
-        const Mesh& coarse = *Mesh::CoarsePrimitive(c.type);
+    for (const auto& c : kPrimitives)
+    for (int detail = 1; detail < kPrimitiveDetails; ++detail) {
+        SCOPED_TRACE(std::string(EnumName(c.type)) + " detail " + std::to_string(detail));
+        const Mesh& coarse = *Mesh::Primitive(c.type, detail);
         ExpectNear(coarse.bounds().min, c.min, "min");
         ExpectNear(coarse.bounds().max, c.max, "max");
         const bool flat = c.type == PrimitiveType::Box || c.type == PrimitiveType::Plane || c.type == PrimitiveType::Quad;
         if (flat) {
-            EXPECT_EQ(Mesh::CoarsePrimitive(c.type).get(), Mesh::Primitive(c.type).get());
+            EXPECT_EQ(Mesh::Primitive(c.type, detail).get(), Mesh::Primitive(c.type).get());
         } else {
-            EXPECT_LE(coarse.triangleCount() * 2, c.triangles);
+            EXPECT_LT(coarse.triangleCount(), Mesh::Primitive(c.type, detail - 1)->triangleCount());
         }
     }
 }

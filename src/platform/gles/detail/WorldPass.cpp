@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/RoundDetail.h"
 #include "platform/render/Shader.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -36,9 +37,6 @@ std::shared_ptr<const Mesh> MakeShadowMesh() {
     return mesh;
 }
 
-// Round primitives smaller on screen than this (a fraction of half its height; 0.02 is about ten
-// pixels on a phone) are drawn in their coarse form.
-constexpr float kCoarseBelow = 0.02f;
 // Pieces smaller than this (about a pixel and a half across a phone's half height) are left out:
 // under the fog they add nothing a player can see, and their vertices still cost a frame.
 constexpr float kUnseenBelow = 0.003f;
@@ -185,9 +183,12 @@ const GpuMesh* WorldPass::MeshFor(const MeshRenderer& renderer, const Matrix4& m
     if (!gpu || mode == kSky) return gpu;
     const float onScreen = volume_.ScreenRadius(model, gpu->center, gpu->radius);
     if (onScreen < kUnseenBelow) return nullptr;
-    // Meshes made in code are drawn as they are.
-    if (onScreen >= kCoarseBelow || mesh != Mesh::Primitive(renderer.primitive())) return gpu;
-    return meshes_.Get(Mesh::CoarsePrimitive(renderer.primitive()));
+    // Meshes made in code are drawn as they are; round primitives in as few segments as look round.
+    const PrimitiveType type = renderer.primitive();
+    if (mesh != Mesh::Primitive(type)) return gpu;
+    const Vector3 center(model * Vector4(gpu->center, 1.0f));
+    const int detail = RoundDetail::LevelFor(volume_.ScreenRadius(center, RoundDetail::RoundRadius(type, model)));
+    return detail == 0 ? gpu : meshes_.Get(Mesh::Primitive(type, detail));
 }
 
 void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
