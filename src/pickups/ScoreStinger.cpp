@@ -28,10 +28,11 @@ void RemoveStinger(engine::GameObject& stinger) {
 
 }  // namespace
 
+ScoreStinger::ScoreStinger() { _text.reserve(kTextCapacity); }
+
 void ScoreStinger::Awake() {
     _proxy = gameObject().GetComponent<Vellicor::TextProxy>();
-    _text.reserve(kTextCapacity);
-    // The proxy gathers its labels on first use: here, while the pool warms, not in a running frame.
+    // NOTE: a copy the effect pool built ahead had its layers gathered then; a fresh one gathers here.
     if (const Vellicor::TextProxy* proxy = _proxy.Get()) proxy->texts();
 }
 

@@ -18,6 +18,9 @@ class ScoreStinger : public engine::Component {
 public:
     static constexpr float kLifetime = 0.85f;
 
+    // Its text's room is made as it is built: a pooled copy first wakes in a run.
+    ScoreStinger();
+
     bool ReceivesUpdates() const override { return false; }
     void Awake() override;
     void OnEnable() override;

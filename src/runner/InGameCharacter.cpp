@@ -69,8 +69,9 @@ bool IsMidAirForLaneSound(CharacterMotion motion) {
 
 // The bursts a run plays most rest ready in the effect pool before it starts.
 void PrewarmEffects(const Character& character) {
-    // As many as the best pilot's runs show at once (dodges 10): none is built in a running frame.
-    EffectPool::Prewarm(character.DodgeEffect().get(), 10);
+    // As many as the best pilot's runs show at once (dodges 11, one spare): none is built in a
+    // running frame.
+    EffectPool::Prewarm(character.DodgeEffect().get(), 12);
     EffectPool::Prewarm(character.LandEffect().get(), 2);
     EffectPool::Prewarm(character.SlamEffect().get(), 2);
     EffectPool::Prewarm(character.CrashEffect().get(), 1);

@@ -1,5 +1,7 @@
 #include "util/EffectPool.h"
 
+#include "framework/TextProxy.h"
+
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/particles/ParticleSystem.h"
@@ -17,6 +19,14 @@ void MarkAsCopyOf(engine::GameObject& copy, const engine::Prefab* effect) {
     Destroyable* destroyable = copy.GetComponent<Destroyable>();
     if (destroyable == nullptr) destroyable = copy.AddComponent<Destroyable>();
     destroyable->ReturnTo(effect);
+}
+
+// What a copy would gather as it first wakes, gathered while it is built ahead: a copy that wakes in
+// a run allocates nothing for it.
+void PrepareCopy(engine::GameObject& copy, std::vector<Vellicor::TextProxy*>& proxies) {
+    proxies.clear();
+    copy.GetComponentsInChildren(proxies, true);
+    for (const Vellicor::TextProxy* proxy : proxies) proxy->texts();
 }
 
 }  // namespace
@@ -71,10 +81,12 @@ void EffectPool::Prewarm(const engine::Prefab* effect, int count) {
     // Built under an inactive holder, the copies never wake: they first play when spawned.
     engine::GameObject* holder = engine::GameObject::Create("EffectPoolPrewarm");
     holder->SetActive(false);
+    std::vector<Vellicor::TextProxy*> proxies;
     for (; resting < count; ++resting) {
         engine::GameObject* copy = engine::Instantiate(*effect, &holder->transform());
         if (copy == nullptr) break;
         MarkAsCopyOf(*copy, effect);
+        PrepareCopy(*copy, proxies);
         copy->SetActive(false);
         copy->transform().SetParent(nullptr, false);
         engine::GameObject::DontDestroyOnLoad(copy);

@@ -74,6 +74,11 @@ void ParticleSystem::EnsureCapacity() {
     if (particles_.capacity() < want) particles_.reserve(want);
 }
 
+void ParticleSystem::SetMaxParticles(int count) {
+    maxParticles = count;
+    if (count >= 0) EnsureCapacity();
+}
+
 std::uint32_t ParticleSystem::NextId() {
     if (nextId_ == 0) nextId_ = 1;  // 0 means "none"
     return nextId_++;

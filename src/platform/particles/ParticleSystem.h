@@ -87,6 +87,9 @@ public:
     int GetParticles(Particle* buffer, int max) const;
     // Replaces every particle with the `count` given (at most maxParticles).
     void SetParticles(const Particle* particles, int count);
+    // Sets `maxParticles` and sizes the particle array for it now, as the system is built, so that
+    // its first play in a run allocates nothing. A negative count holds no particles.
+    void SetMaxParticles(int count);
     const Particle* particles() const { return particles_.data(); }
     // Its own colour times the colour over lifetime at its age.
     Color CurrentColor(const Particle& particle) const;

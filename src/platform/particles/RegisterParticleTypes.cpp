@@ -36,7 +36,7 @@ void RegisterParticleTypes() {
         .Field("startColor", &ParticleSystem::startColor)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Property<int>("maxParticles", [](ParticleSystem& p, int count) { p.SetMaxParticles(count); })
         .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
         .Field("autoRandomSeed", &ParticleSystem::autoRandomSeed)
         .Field("randomSeed", &ParticleSystem::randomSeed)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/AllocationCounter.h"
 #include "ParticleTestSupport.h"
 
 #include "platform/core/Log.h"
@@ -39,4 +40,30 @@ TEST(ParticleFieldsTest, AssetFieldsConfigureTheSystem) {
     EXPECT_EQ(TypeRegistry::ReadFields(ps, Json::parse(R"({"startSize": "big"})"), ctx, "Notes/ParticleSystem"), 1);
     EXPECT_TRUE(log.Contains("number or [min, max]"));
     EXPECT_EQ(ps.startSize.min, 1.0f);  // left as it was
+}
+
+// A system built from its asset holds room for all its particles before it first plays: its first
+// burst in a run allocates nothing.
+TEST(ParticleFieldsTest, AssetLimitSizesTheArrayAsItIsBuilt) {
+    RegisterParticleTypes();
+    ParticleRig rig;
+    GameObject* go = GameObject::Create("Burst");
+    go->SetActive(false);
+    auto* ps = go->AddComponent<ParticleSystem>();
+    FieldContext ctx("Burst");
+    ASSERT_EQ(TypeRegistry::ReadFields(*ps, Json::parse(R"({"maxParticles": 20})"), ctx, "Burst/ParticleSystem"), 0);
+    EXPECT_EQ(ps->maxParticles, 20);
+    {
+        AllocationCounter allocations;
+        ps->Emit(25);
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
+    EXPECT_EQ(ps->particleCount(), 20);
+
+    LogCapture log;
+    ASSERT_EQ(TypeRegistry::ReadFields(*ps, Json::parse(R"({"maxParticles": -4})"), ctx, "Burst/ParticleSystem"), 0);
+    ps->Clear();
+    ps->Emit(5);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(log.Contains("maxParticles -4 is negative"));
 }
