@@ -119,7 +119,12 @@ void SegmentManager::Start() {
         _onlySecondariesRequested =
             challenges->OnlyUseSecondariesRequested.Connect([this] { OnlyUseSecondaries(true); });
     }
-    _poolBeforeSceneSwap = Vellicor::TransitonScreen::WillSwapGameScene().Connect([this] { PoolSegments(); });
+    // Behind the closed curtain the live segments go to the pool whole, so the next scene lays them
+    // again and its menu builds none in their place.
+    _poolBeforeSceneSwap = Vellicor::TransitonScreen::WillSwapGameScene().Connect([this] {
+        ClearSegments();
+        _playerSegment.Reset();
+    });
     CreateInitialSegments();
 }
 

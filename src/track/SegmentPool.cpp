@@ -57,9 +57,11 @@ engine::Transform& SegmentPool::Shelf() {
 
 engine::GameObject* SegmentPool::Take(const engine::Prefab& prefab, engine::Transform& parent,
                                       const engine::Vector3& localPosition) {
+    const void* source = engine::InstanceReset::SourceOf(prefab);
     for (size_t i = 0; i < _free.size(); ++i) {
-        engine::GameObject* segment = _free[i].Get();
-        if (!segment || !engine::InstanceReset::IsInstanceOf(*segment, prefab)) continue;
+        if (_free[i].source != source) continue;
+        engine::GameObject* segment = _free[i].object.Get();
+        if (!segment) continue;
         _free.erase(_free.begin() + static_cast<std::ptrdiff_t>(i));
         // Placed before it wakes, as a fresh clone is.
         segment->SetActive(false);
@@ -80,7 +82,11 @@ void SegmentPool::Give(engine::GameObject& segment) {
         engine::Object::Destroy(&segment);
         return;
     }
-    _free.emplace_back(&segment);
+    Keep(segment);
+}
+
+void SegmentPool::Keep(engine::GameObject& copy) {
+    _free.push_back({engine::Ref<engine::GameObject>(&copy), engine::InstanceReset::SourceOf(copy)});
 }
 
 void SegmentPool::Release(engine::Ref<engine::GameObject>& kept) {
@@ -109,7 +115,7 @@ bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wa
         options.worldSpace = false;
         if (engine::GameObject* copy = engine::InstantiateChecked(*prefab, options).root) {
             PrepareForPlay(*copy);
-            _free.emplace_back(copy);
+            Keep(*copy);
         }
         return true;
     }
@@ -117,10 +123,8 @@ bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wa
 }
 
 int SegmentPool::FreeCount(const engine::Prefab& prefab) const {
+    const void* source = engine::InstanceReset::SourceOf(prefab);
     int count = 0;
-    for (const auto& ref : _free) {
-        const engine::GameObject* segment = ref.Get();
-        count += segment && engine::InstanceReset::IsInstanceOf(*segment, prefab) ? 1 : 0;
-    }
+    for (const FreeCopy& free : _free) count += free.source == source && free.object.Get() ? 1 : 0;
     return count;
 }

@@ -54,7 +54,13 @@ public:
 
 private:
 
-    std::vector<engine::Ref<engine::GameObject>> _free;
+    struct FreeCopy {
+        engine::Ref<engine::GameObject> object;
+        const void* source = nullptr;  // InstanceReset::SourceOf the copy, so a count is no look-up
+    };
+    void Keep(engine::GameObject& copy);
+
+    std::vector<FreeCopy> _free;
     engine::Ref<engine::GameObject> _holder;
     int _furthestZone = 0;
 

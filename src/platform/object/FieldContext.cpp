@@ -14,6 +14,12 @@ GameObject* FieldContext::ResolvePath(std::string_view path) const {
     return t ? &t->gameObject() : nullptr;
 }
 
+void FieldContext::SetLocation(std::string_view where, std::string_view key) {
+    location_.assign(where);
+    location_ += '.';
+    location_ += key;
+}
+
 void FieldContext::Defer(std::string where, std::function<std::string()> resolve) {
     deferred_.push_back({std::move(where), std::move(resolve)});
 }

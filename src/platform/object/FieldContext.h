@@ -32,6 +32,9 @@ public:
 
     // The field being read, for messages: "Coin/Collectable.speed".
     void SetLocation(std::string location) { location_ = std::move(location); }
+    // "<where>.<key>", built in place: reading field after field makes no string of its own.
+    // NOTE: `where` must not view location(), whose storage this reuses.
+    void SetLocation(std::string_view where, std::string_view key);
     const std::string& location() const { return location_; }
 
     void ReportError(std::string_view where, std::string_view message);

@@ -70,9 +70,9 @@ int TypeRegistry::ReadFields(const TypeInfo& type, void* instance, const Json& o
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string& key = it.key();
         if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
-        const std::string location = fmt::format("{}.{}", where, key);
         const FieldInfo* field = type.FindField(key);
         if (!field) {
+            const std::string location = fmt::format("{}.{}", where, key);
             std::string known;
             for (const TypeInfo* t = &type; t; t = t->base()) {
                 for (auto& f : t->fields()) known += (known.empty() ? "" : ", ") + f.name;
@@ -81,9 +81,11 @@ int TypeRegistry::ReadFields(const TypeInfo& type, void* instance, const Json& o
                                                   known.empty() ? "(none)" : known));
             continue;
         }
-        ctx.SetLocation(location);
-        std::string error = field->read(instance, it.value(), ctx);
-        if (!error.empty()) ctx.ReportError(location, fmt::format("{} (field type {})", error, field->typeName));
+        ctx.SetLocation(where, key);
+        const std::string error = field->read(instance, it.value(), ctx);
+        if (!error.empty()) {
+            ctx.ReportError(fmt::format("{}.{}", where, key), fmt::format("{} (field type {})", error, field->typeName));
+        }
     }
     return ctx.errorCount() - before;
 }

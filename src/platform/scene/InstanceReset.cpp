@@ -101,8 +101,12 @@ void RestoreNode(GameObject& go, const PrefabNode& node, FieldContext& ctx) {
 }  // namespace
 
 bool InstanceReset::IsInstanceOf(const GameObject& root, const Prefab& prefab) {
-    return NodeOf(root) == prefab.root().get();
+    return SourceOf(root) == SourceOf(prefab);
 }
+
+const void* InstanceReset::SourceOf(const GameObject& root) { return NodeOf(root); }
+
+const void* InstanceReset::SourceOf(const Prefab& prefab) { return prefab.root().get(); }
 
 bool InstanceReset::IsWhole(const GameObject& root) {
     const PrefabNode* node = NodeOf(root);

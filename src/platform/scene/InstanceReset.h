@@ -21,6 +21,10 @@ public:
     static bool IsWhole(const GameObject& root);
     // True when `root` is the root of an instance of `prefab`.
     static bool IsInstanceOf(const GameObject& root, const Prefab& prefab);
+    // What IsInstanceOf compares, to be kept beside an instance and compared without a look-up:
+    // equal for an instance root and its prefab; null for an object built from no prefab.
+    static const void* SourceOf(const GameObject& root);
+    static const void* SourceOf(const Prefab& prefab);
 };
 
 }  // namespace engine

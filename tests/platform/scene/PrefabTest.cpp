@@ -202,3 +202,27 @@ TEST_F(PrefabTest, BadAssetsNameTheFileAndFieldAndStillBuildEverythingElse) {
         EXPECT_TRUE(result.root->activeInHierarchy());
     }
 }
+
+// The path and field a message names are built in place as the build walks down and back up: a
+// sibling after a deep branch, and a field read after a reference, must still be named right.
+TEST_F(PrefabTest, MessagesNameTheObjectAndFieldAfterDeepBranchesAndReferences) {
+    const nlohmann::json json = {
+        {"name", "Tree"},
+        {"children",
+         {{{"name", "Deep"}, {"children", {{{"name", "Deeper"}, {"children", {{{"name", "Deepest"}}}}}}}},
+          {{"name", "Late"},
+           {"components",
+            {{{"type", "Probe"}, {"target", "Nowhere"}, {"speed", "fast"}, {"other", "Deep/Gone"}}}}}}}};
+    LogCapture capture;
+    const auto prefab = Prefab::FromJson("Tree", json);
+    ASSERT_NE(prefab, nullptr);
+    const InstantiateResult result = InstantiateChecked(*prefab);
+    ASSERT_NE(result.root, nullptr);
+    EXPECT_EQ(result.errors, 3);
+    for (const char* expected : {"prefabs/Tree.json: Tree/Late.Probe.target: no object at path 'Nowhere'",
+                                 "prefabs/Tree.json: Tree/Late.Probe.speed: expected a number, got \"fast\"",
+                                 "prefabs/Tree.json: Tree/Late.Probe.other: no object at path 'Deep/Gone'"}) {
+        EXPECT_TRUE(capture.Contains(expected)) << expected;
+    }
+    EXPECT_NE(Child(*result.root, "Deep/Deeper/Deepest"), nullptr);
+}

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 
 namespace engine::detail {
 
@@ -22,7 +23,8 @@ GameObject* PrefabBuilder::AddTop(GameObject* go, bool active) {
 
 GameObject* PrefabBuilder::BuildTop(const std::shared_ptr<const PrefabNode>& node, Transform* parent) {
     GameObject* go = AddTop(GameObject::Create(node->name, parent), node->active);
-    BuildNode(node, nullptr, node->name);
+    path_ = node->name;
+    BuildNode(node, nullptr);
     return go;
 }
 
@@ -32,7 +34,8 @@ GameObject* PrefabBuilder::CreateTop(std::string_view name, Transform* parent, b
 
 GameObject* PrefabBuilder::BuildChild(const std::shared_ptr<const PrefabNode>& node, Transform& parent,
                                       const std::string& path) {
-    return BuildNode(node, &parent, path);
+    path_ = path;
+    return BuildNode(node, &parent);
 }
 
 void PrefabBuilder::ActivateOnFinish(GameObject& top, bool active) {
@@ -42,8 +45,7 @@ void PrefabBuilder::ActivateOnFinish(GameObject& top, bool active) {
 }
 
 // `parent` null means the node is the top object just made by BuildTop.
-GameObject* PrefabBuilder::BuildNode(const std::shared_ptr<const PrefabNode>& node, Transform* parent,
-                                     const std::string& path) {
+GameObject* PrefabBuilder::BuildNode(const std::shared_ptr<const PrefabNode>& node, Transform* parent) {
     GameObject* go = nullptr;
     if (parent) {
         go = GameObject::Create(node->name, parent);
@@ -61,23 +63,29 @@ GameObject* PrefabBuilder::BuildNode(const std::shared_ptr<const PrefabNode>& no
         scope.ctx.SetPathResolver([go](std::string_view path) { return FindPath(*go, path); });
         chain_.push_back(&scope);
     }
-    ApplyTagAndLayer(*node, *go, path);
-    AddComponents(*node, *go, path);
+    ApplyTagAndLayer(*node, *go);
+    AddComponents(*node, *go);
+    // Room for the children at once, as much as adding them one by one would leave.
+    if (!node->children.empty()) go->transform().ReserveChildren(static_cast<int>(std::bit_ceil(node->children.size())));
     for (const PrefabNode& child : node->children) {
-        BuildNode(std::shared_ptr<const PrefabNode>(node, &child), &go->transform(), path + "/" + child.name);
+        const size_t mark = path_.size();
+        path_ += '/';
+        path_ += child.name;
+        BuildNode(std::shared_ptr<const PrefabNode>(node, &child), &go->transform());
+        path_.resize(mark);
     }
     go->AddComponent<PrefabSource>(node);
     if (opensScope) chain_.pop_back();
     return go;
 }
 
-void PrefabBuilder::ApplyTagAndLayer(const PrefabNode& node, GameObject& go, const std::string& path) {
+void PrefabBuilder::ApplyTagAndLayer(const PrefabNode& node, GameObject& go) {
     if (node.tag != "Untagged") {
         if (Tags::IsDefined(node.tag)) {
             go.SetTag(node.tag);
         } else {
             ContextFor(node.file).ReportError(
-                path + ".tag", fmt::format("tag '{}' is not defined; add it to the tags of ProjectSettings.json", node.tag));
+                path_ + ".tag", fmt::format("tag '{}' is not defined; add it to the tags of ProjectSettings.json", node.tag));
         }
     }
     if (!node.layerName.empty()) {
@@ -86,7 +94,7 @@ void PrefabBuilder::ApplyTagAndLayer(const PrefabNode& node, GameObject& go, con
             go.SetLayer(layer);
         } else {
             ContextFor(node.file).ReportError(
-                path + ".layer",
+                path_ + ".layer",
                 fmt::format("layer '{}' is not defined; add it to the layers of ProjectSettings.json", node.layerName));
         }
     } else if (node.layer != 0) {
@@ -94,7 +102,7 @@ void PrefabBuilder::ApplyTagAndLayer(const PrefabNode& node, GameObject& go, con
     }
 }
 
-void PrefabBuilder::AddComponents(const PrefabNode& node, GameObject& go, const std::string& path) {
+void PrefabBuilder::AddComponents(const PrefabNode& node, GameObject& go) {
     for (const ComponentEntry& entry : node.components) {
         FieldContext& ctx = ContextFor(entry.file);
         Component* component = nullptr;
@@ -107,8 +115,10 @@ void PrefabBuilder::AddComponents(const PrefabNode& node, GameObject& go, const 
             if (!component) continue;
         }
         if (!entry.fields.empty()) {
-            TypeRegistry::ReadFields(*entry.type, static_cast<void*>(component), entry.fields, ctx,
-                                     fmt::format("{}.{}", path, entry.typeName));
+            where_.assign(path_);
+            where_ += '.';
+            where_ += entry.typeName;
+            TypeRegistry::ReadFields(*entry.type, static_cast<void*>(component), entry.fields, ctx, where_);
         }
         if (entry.enabled) component->SetEnabled(*entry.enabled);
     }

@@ -62,9 +62,10 @@ private:
         bool active = true;
     };
 
-    GameObject* BuildNode(const std::shared_ptr<const PrefabNode>& node, Transform* parent, const std::string& path);
-    void ApplyTagAndLayer(const PrefabNode& node, GameObject& go, const std::string& path);
-    void AddComponents(const PrefabNode& node, GameObject& go, const std::string& path);
+    // Builds `node` at path_ ("Root/Child", for messages), which it extends for each child.
+    GameObject* BuildNode(const std::shared_ptr<const PrefabNode>& node, Transform* parent);
+    void ApplyTagAndLayer(const PrefabNode& node, GameObject& go);
+    void AddComponents(const PrefabNode& node, GameObject& go);
     FieldContext& ContextFor(const std::string& file);
     GameObject* AddTop(GameObject* go, bool active);
 
@@ -74,6 +75,8 @@ private:
     std::vector<Scope*> chain_;  // instance roots from the top down to the node being built
     std::vector<Scope*> outerScopes_;
     std::vector<Top> tops_;
+    std::string path_;   // the node being built; grows and shrinks with the walk, so copies make no path strings
+    std::string where_;  // "<path>.<component type>" of the entry whose fields are read
 };
 
 }  // namespace engine::detail
