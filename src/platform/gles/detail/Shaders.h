@@ -52,13 +52,13 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 view = uView * world;
     float d = max(-view.z, 0.0) * 0.01;
-#if MODE != 4
+#ifndef SKY
     // The sky surrounds the camera: it is not bent with the ground.
     view.xy += uQOffset.xy * (d * d);
 #endif
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-#if MODE == 0
+#ifdef LIT
     vDetail = boxEdge;
 #else
     vDetail = vec3(mix(iUvRect.xy, iUvRect.zw, aUv), 0.0);
@@ -69,7 +69,8 @@ void main() {
 }
 )";
 
-// Built once per MODE (WorldPrograms): 0 lit, 1 unlit, 2 soft disc, 3 unlit sprite picture, 4 sky gradient.
+// Built three times (WorldPrograms): LIT, SKY (a gradient), and neither: the unlit kinds, told apart by
+// uMode (1 plain, 2 soft disc, 3 sprite picture), whose few pixels cost little.
 constexpr const char* kWorldFragment = R"(#version 300 es
 precision highp float;
 precision highp int;
@@ -88,6 +89,7 @@ uniform vec4 uPointPosition[8];  // xyz, range
 uniform vec3 uPointColor[8];
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
+uniform int uMode;
 out vec4 oColor;
 // Arithmetic only: a software rasteriser pays for every sin, and this runs per pixel.
 float Hash(vec2 p) {
@@ -114,24 +116,31 @@ vec3 Lamp(vec4 positionRange, vec3 color, vec3 n) {
 // the lamp does not reach skip it.
 #define LAMP(i) for (int once = 0; once < 1 && ((points >> uint(i)) & 1u) != 0u; ++once) \
     light += Lamp(uPointPosition[i], uPointColor[i], n)
+// Smooth value noise over unit cells, its corner values hashed in integers: a neighbour's
+// product is the cell's plus one step, as a multiply distributes over the add.
 float Noise(vec2 p) {
     vec2 i = floor(p);
     vec2 f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), f.x),
-               f.y);
+    uvec2 q = uvec2(ivec2(i)) * uvec2(1597334673u, 3812015801u);
+    uint x1 = q.x + 1597334673u;
+    uint y1 = q.y + 3812015801u;
+    vec4 h = vec4((uvec4(q.x ^ q.y, x1 ^ q.y, q.x ^ y1, x1 ^ y1) * 1597334673u) >> 8u) * (1.0 / 16777216.0);
+    return mix(mix(h.x, h.y, f.x), mix(h.z, h.w, f.x), f.y);
 }
 void main() {
     vec4 c = vColor;
-#if MODE == 3
-    // Premultiplied texels back to straight colour: this pass blends (SRC_ALPHA, 1 - SRC_ALPHA).
-    vec4 t = texture(uSprite, vDetail.xy);
-    c.rgb *= t.rgb / max(t.a, 0.0001);
-    c.a *= t.a;
-#elif MODE == 2
-    float r = length(vDetail.xy - vec2(0.5)) * 2.0;
-    c.a *= 1.0 - smoothstep(0.5, 1.0, r);
-#elif MODE == 4
+#if !defined(LIT) && !defined(SKY)
+    if (uMode == 3) {
+        // Premultiplied texels back to straight colour: this pass blends (SRC_ALPHA, 1 - SRC_ALPHA).
+        vec4 t = texture(uSprite, vDetail.xy);
+        c.rgb *= t.rgb / max(t.a, 0.0001);
+        c.a *= t.a;
+    } else if (uMode == 2) {
+        float r = length(vDetail.xy - vec2(0.5)) * 2.0;
+        c.a *= 1.0 - smoothstep(0.5, 1.0, r);
+    }
+#elif defined(SKY)
     // Sky: the fog colour at the horizon up to the material's colour overhead, stars at night,
     // and a glow low over the horizon: a warm haze by day, the party's lights by night.
     float up = smoothstep(-5.0, 90.0, vWorld.y);
@@ -143,7 +152,7 @@ void main() {
     float star = step(0.985, Hash(cell)) * dark * up;
     oColor = vec4(sky + vec3(star), c.a);
     return;
-#elif MODE == 0
+#else
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uEye - vWorld);
     // Hemisphere ambient: sky-lit from above, a warm bounce from the ground below.
@@ -158,11 +167,14 @@ void main() {
         specular = uLightColor * Pow32(max(dot(n, h), 0.0)) * 0.18;
     }
     // Only the point lights that reach this piece (their bits in the mask).
+    // By day there are none: one test for all eight rather than eight.
     uint points = vLights & 255u;
-    LAMP(0); LAMP(1); LAMP(2); LAMP(3); LAMP(4); LAMP(5); LAMP(6); LAMP(7);
+    for (int any = 0; any < 1 && points != 0u; ++any) {
+        LAMP(0); LAMP(1); LAMP(2); LAMP(3); LAMP(4); LAMP(5); LAMP(6); LAMP(7);
+    }
     // Surface detail: a soft darkening into box edges, a faint mottle, shade at the foot of walls.
     float detail = 1.0;
-    if ((vLights & 1024u) != 0u) {
+    for (int once = 0; once < 1 && (vLights & 1024u) != 0u; ++once) {
         // On a face one of the three distances is zero; the middle one is the way to the edge.
         vec3 b = vDetail;
         float edge = b.x + b.y + b.z - min(b.x, min(b.y, b.z)) - max(b.x, max(b.y, b.z));

@@ -8,25 +8,25 @@ namespace engine::detail {
 
 namespace {
 
-// The source with "#define MODE n" after its #version line, which must stay first.
-std::string Variant(const char* source, int mode) {
+// The source with the variant's defines after its #version line, which must stay first.
+std::string WithDefines(const char* source, const char* defines) {
     std::string text(source);
     const std::size_t line = text.find('\n');
-    text.insert(line == std::string::npos ? text.size() : line + 1, "#define MODE " + std::to_string(mode) + "\n");
+    text.insert(line == std::string::npos ? text.size() : line + 1, defines);
     return text;
 }
 
 }  // namespace
 
 bool WorldPrograms::Build() {
-    static constexpr std::array<const char*, kModeCount> kNames{"world lit", "world unlit", "world disc",
-                                                                "world sprite", "world sky"};
-    for (int mode = 0; mode < kModeCount; ++mode) {
-        GlesProgram& program = programs_[static_cast<std::size_t>(mode)];
-        if (!program.Build(kNames[static_cast<std::size_t>(mode)], Variant(kWorldVertex, mode).c_str(),
-                           Variant(kWorldFragment, mode).c_str()))
+    static constexpr std::array<const char*, kProgramCount> kNames{"world lit", "world unlit", "world sky"};
+    static constexpr std::array<const char*, kProgramCount> kDefines{"#define LIT\n", "", "#define SKY\n"};
+    for (std::size_t v = 0; v < kProgramCount; ++v) {
+        GlesProgram& program = programs_[v];
+        if (!program.Build(kNames[v], WithDefines(kWorldVertex, kDefines[v]).c_str(),
+                           WithDefines(kWorldFragment, kDefines[v]).c_str()))
             return false;
-        Locations& at = locations_[static_cast<std::size_t>(mode)];
+        Locations& at = locations_[v];
         at.view = program.Uniform("uView");
         at.projection = program.Uniform("uProjection");
         at.bend = program.Uniform("uQOffset");
@@ -40,6 +40,7 @@ bool WorldPrograms::Build() {
         at.pointPosition = program.Uniform("uPointPosition");
         at.pointColor = program.Uniform("uPointColor");
         at.sprite = program.Uniform("uSprite");
+        at.mode = program.Uniform("uMode");
     }
     return true;
 }
@@ -49,16 +50,16 @@ void WorldPrograms::Forget() {
 }
 
 void WorldPrograms::SetFrame(const Frame& frame) {
-    const Matrix4& v = frame.view;
-    for (int mode = 0; mode < kModeCount; ++mode) {
-        const Locations& at = locations_[static_cast<std::size_t>(mode)];
-        programs_[static_cast<std::size_t>(mode)].Use();
+    const Matrix4& view = frame.view;
+    for (std::size_t v = 0; v < kProgramCount; ++v) {
+        const Locations& at = locations_[v];
+        programs_[v].Use();
         // GL ignores a location of −1: a variant that dropped a uniform skips it.
         glUniformMatrix4fv(at.view, 1, GL_FALSE, glm::value_ptr(frame.view));
         glUniformMatrix4fv(at.projection, 1, GL_FALSE, glm::value_ptr(frame.projection));
         glUniform4fv(at.bend, 1, glm::value_ptr(frame.bend));
         glUniform3fv(at.eye, 1, glm::value_ptr(frame.eye));
-        glUniform4f(at.viewDepth, v[0][2], v[1][2], v[2][2], v[3][2]);
+        glUniform4f(at.viewDepth, view[0][2], view[1][2], view[2][2], view[3][2]);
         glUniform3fv(at.ambient, 1, glm::value_ptr(frame.ambient));
         glUniform3fv(at.fog, 1, glm::value_ptr(frame.fog));
         glUniform3fv(at.fogColor, 1, glm::value_ptr(frame.fogColor));
@@ -70,6 +71,14 @@ void WorldPrograms::SetFrame(const Frame& frame) {
     }
 }
 
-void WorldPrograms::Use(int mode) const { programs_[static_cast<std::size_t>(mode)].Use(); }
+std::size_t WorldPrograms::VariantOf(int mode) {
+    return mode == kLit ? kLitProgram : mode == kSky ? kSkyProgram : kFlatProgram;
+}
+
+void WorldPrograms::Use(int mode) const {
+    const std::size_t v = VariantOf(mode);
+    programs_[v].Use();
+    glUniform1i(locations_[v].mode, mode);
+}
 
 }  // namespace engine::detail

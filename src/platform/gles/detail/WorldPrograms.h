@@ -1,5 +1,5 @@
 #pragma once
-// WorldPrograms: the world shader built once per kind of shading, so no pixel runs another kind's code.
+// WorldPrograms: the world shader built per kind of shading, so no lit pixel runs the sky's code nor the reverse.
 
 #include "platform/core/Math.h"
 #include "platform/gles/detail/GlesProgram.h"
@@ -11,8 +11,8 @@ namespace engine::detail {
 
 class WorldPrograms {
 public:
-    // NOTE: the values are the MODE define of each variant in the world shader's sources.
-    enum Mode : int { kLit = 0, kUnlit = 1, kDisc = 2, kSprite = 3, kSky = 4, kModeCount = 5 };
+    // NOTE: the unlit kinds share a program, told apart by its uMode: these are its values.
+    enum Mode : int { kLit = 0, kUnlit = 1, kDisc = 2, kSprite = 3, kSky = 4 };
     // What every variant reads in a frame; each takes the part it uses.
     struct Frame {
         Matrix4 view{1.0f};
@@ -39,11 +39,13 @@ private:
     struct Locations {
         GLint view = -1, projection = -1, bend = -1, eye = -1, viewDepth = -1, ambient = -1;
         GLint fog = -1, fogColor = -1, lightDirection = -1, lightColor = -1;
-        GLint pointPosition = -1, pointColor = -1, sprite = -1;
+        GLint pointPosition = -1, pointColor = -1, sprite = -1, mode = -1;
     };
+    enum Variant : std::size_t { kLitProgram = 0, kFlatProgram = 1, kSkyProgram = 2, kProgramCount = 3 };
+    static std::size_t VariantOf(int mode);
 
-    std::array<GlesProgram, kModeCount> programs_;
-    std::array<Locations, kModeCount> locations_{};
+    std::array<GlesProgram, kProgramCount> programs_;
+    std::array<Locations, kProgramCount> locations_{};
 };
 
 }  // namespace engine::detail
