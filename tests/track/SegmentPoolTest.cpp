@@ -257,3 +257,36 @@ TEST_F(SegmentPoolTest, ABoostsCoinTrailsAreBuiltAheadAndGoBackWithTheirSegmentT
     EXPECT_EQ(again->Find("Coin0")->childCount(), 1) << "laid again, it spawns its coin again";
 }
 }  // namespace
+
+TEST_F(SegmentPoolTest, TheLiveSegmentsOutliveTheSceneSwapAndTheNextSceneLaysThem) {
+    auto zone = MakeZone("Kits", {{"segmentCount", 0}, {"startSpeed", 40}, {"primarySegmentTemplates", {"Kit"}}});
+    SegmentManager* track = MakeManager({World({zone})});
+    const auto kit = engine::Resources::Load<engine::Prefab>("Kit");
+    Frames(8);
+    SegmentPool* pool = SegmentPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead);
+    std::vector<engine::Ref<Segment>> live(track->CurrentSegments().begin(), track->CurrentSegments().end());
+    ASSERT_EQ(live.size(), 3u);
+    // Every copy there is before the swap: the live ones and the free ones on the shelf.
+    std::vector<const engine::GameObject*> made;
+    for (const auto& segment : live) made.push_back(&segment->gameObject());
+    for (int i = 0; i < pool->Shelf().childCount(); ++i) made.push_back(&pool->Shelf().GetChild(i)->gameObject());
+
+    Vellicor::TransitonScreen::WillSwapGameScene()();
+    EXPECT_TRUE(track->CurrentSegments().empty());
+    EXPECT_EQ(track->PlayerSegment(), nullptr);
+    EXPECT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead + 3) << "kept whole, not left to the scene";
+    DropManager(track);
+    for (const auto& segment : live) EXPECT_NE(segment.Get(), nullptr) << "the scene's end destroys none";
+
+    SegmentManager* next = MakeManager({World({zone})});
+    Frame();
+    ASSERT_EQ(next->CurrentSegments().size(), 3u);
+    Frames(8);
+    for (const auto& laid : next->CurrentSegments()) {
+        EXPECT_TRUE(laid->gameObject().activeInHierarchy());
+        EXPECT_NE(std::find(made.begin(), made.end(), &laid->gameObject()), made.end()) << "laid from the kept ones";
+    }
+    EXPECT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead) << "what is left is what was built ahead";
+}
