@@ -258,7 +258,7 @@ TEST_F(SegmentPoolTest, ABoostsCoinTrailsAreBuiltAheadAndGoBackWithTheirSegmentT
 }
 }  // namespace
 
-TEST_F(SegmentPoolTest, TheLiveSegmentsOutliveTheSceneSwapAndTheNextSceneLaysThem) {
+TEST_F(SegmentPoolTest, AtTheSceneSwapLiveSegmentsFillWhatThePoolLacksAndTheNextSceneLaysThem) {
     auto zone = MakeZone("Kits", {{"segmentCount", 0}, {"startSpeed", 40}, {"primarySegmentTemplates", {"Kit"}}});
     SegmentManager* track = MakeManager({World({zone})});
     const auto kit = engine::Resources::Load<engine::Prefab>("Kit");
@@ -266,27 +266,29 @@ TEST_F(SegmentPoolTest, TheLiveSegmentsOutliveTheSceneSwapAndTheNextSceneLaysThe
     SegmentPool* pool = SegmentPool::Instance();
     ASSERT_NE(pool, nullptr);
     ASSERT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead);
+    // One free copy gone (laid elsewhere): the pool lacks one.
+    engine::Object::DestroyImmediate(pool->Take(*kit, *parent, {0.0f, 0.0f, 0.0f}));
     std::vector<engine::Ref<Segment>> live(track->CurrentSegments().begin(), track->CurrentSegments().end());
     ASSERT_EQ(live.size(), 3u);
-    // Every copy there is before the swap: the live ones and the free ones on the shelf.
-    std::vector<const engine::GameObject*> made;
-    for (const auto& segment : live) made.push_back(&segment->gameObject());
-    for (int i = 0; i < pool->Shelf().childCount(); ++i) made.push_back(&pool->Shelf().GetChild(i)->gameObject());
 
     Vellicor::TransitonScreen::WillSwapGameScene()();
-    EXPECT_TRUE(track->CurrentSegments().empty());
-    EXPECT_EQ(track->PlayerSegment(), nullptr);
-    EXPECT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead + 3) << "kept whole, not left to the scene";
+    EXPECT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead) << "one live segment filled the gap, no more";
+    EXPECT_EQ(track->CurrentSegments().size(), 2u);
     DropManager(track);
-    for (const auto& segment : live) EXPECT_NE(segment.Get(), nullptr) << "the scene's end destroys none";
+    std::vector<const engine::GameObject*> kept;
+    for (const auto& segment : live) {
+        if (segment.Get()) kept.push_back(&segment->gameObject());
+    }
+    ASSERT_EQ(kept.size(), 1u) << "the kept one outlives the scene, the others go with it";
 
     SegmentManager* next = MakeManager({World({zone})});
-    Frame();
-    ASSERT_EQ(next->CurrentSegments().size(), 3u);
     Frames(8);
+    ASSERT_EQ(next->CurrentSegments().size(), 3u);
+    int laidKept = 0;
     for (const auto& laid : next->CurrentSegments()) {
         EXPECT_TRUE(laid->gameObject().activeInHierarchy());
-        EXPECT_NE(std::find(made.begin(), made.end(), &laid->gameObject()), made.end()) << "laid from the kept ones";
+        laidKept += &laid->gameObject() == kept.front() ? 1 : 0;
     }
-    EXPECT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead) << "what is left is what was built ahead";
+    EXPECT_EQ(laidKept, 1) << "the next scene lays the kept one again";
+    EXPECT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead);
 }
