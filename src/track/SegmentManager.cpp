@@ -119,12 +119,8 @@ void SegmentManager::Start() {
         _onlySecondariesRequested =
             challenges->OnlyUseSecondariesRequested.Connect([this] { OnlyUseSecondaries(true); });
     }
-    // Behind the closed curtain the live segments go to the pool whole, so the next scene lays them
-    // again and its menu builds none in their place.
-    _poolBeforeSceneSwap = Vellicor::TransitonScreen::WillSwapGameScene().Connect([this] {
-        ClearSegments();
-        _playerSegment.Reset();
-    });
+    _poolBeforeSceneSwap =
+        Vellicor::TransitonScreen::WillSwapGameScene().Connect([this] { KeepSegmentsForNextScene(); });
     CreateInitialSegments();
 }
 
@@ -492,6 +488,24 @@ void SegmentManager::ClearSegments() {
         }
     }
     _currentSegments.clear();
+}
+
+void SegmentManager::KeepSegmentsForNextScene() {
+    PoolSegments();
+    SegmentPool* pool = SegmentPool::Instance();
+    if (!pool) return;
+    // Behind the closed curtain. NOTE: only where a copy is lacking, so no more is kept than the
+    // menu would build ahead; the rest go with the scene.
+    for (auto it = _currentSegments.begin(); it != _currentSegments.end();) {
+        Segment* segment = it->Get();
+        if (segment && pool->Lacks(segment->gameObject(), kCopiesAhead)) {
+            if (segment == _playerSegment.Get()) _playerSegment.Reset();
+            pool->Give(segment->gameObject());
+            it = _currentSegments.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SegmentManager::OnWorldChange() {

@@ -126,6 +126,9 @@ private:
     void AdvanceZone();
     void LayCoinTrail(Segment& segment);
     void ClearSegments();
+    // Before the scene goes: pooled objects go back, and a live segment goes to the pool whole
+    // where it lacks a copy of its template, so the next scene's menu builds no replacement.
+    void KeepSegmentsForNextScene();
 
     // The tuning's boost length, raised to the live segments (with one warning) when below them.
     int32_t BoostSegmentCount();

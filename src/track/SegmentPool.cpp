@@ -123,7 +123,15 @@ bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wa
 }
 
 int SegmentPool::FreeCount(const engine::Prefab& prefab) const {
-    const void* source = engine::InstanceReset::SourceOf(prefab);
+    return CountFree(engine::InstanceReset::SourceOf(prefab));
+}
+
+bool SegmentPool::Lacks(const engine::GameObject& copy, int copies) const {
+    const void* source = engine::InstanceReset::SourceOf(copy);
+    return source != nullptr && CountFree(source) < copies;
+}
+
+int SegmentPool::CountFree(const void* source) const {
     int count = 0;
     for (const FreeCopy& free : _free) count += free.source == source && free.object.Get() ? 1 : 0;
     return count;

@@ -40,6 +40,8 @@ public:
     // false once all have that many.
     bool BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wanted, int copies);
     int FreeCount(const engine::Prefab& prefab) const;
+    // True when fewer than `copies` free copies of the prefab `copy` was built from are kept.
+    bool Lacks(const engine::GameObject& copy, int copies) const;
     // The furthest zone index a run has laid from, kept across scene loads: what is built ahead
     // reaches one zone beyond it, so memory follows how far the player gets.
     int FurthestZone() const { return _furthestZone; }
@@ -59,6 +61,7 @@ private:
         const void* source = nullptr;  // InstanceReset::SourceOf the copy, so a count is no look-up
     };
     void Keep(engine::GameObject& copy);
+    int CountFree(const void* source) const;
 
     std::vector<FreeCopy> _free;
     engine::Ref<engine::GameObject> _holder;

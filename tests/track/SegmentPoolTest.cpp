@@ -257,3 +257,38 @@ TEST_F(SegmentPoolTest, ABoostsCoinTrailsAreBuiltAheadAndGoBackWithTheirSegmentT
     EXPECT_EQ(again->Find("Coin0")->childCount(), 1) << "laid again, it spawns its coin again";
 }
 }  // namespace
+
+TEST_F(SegmentPoolTest, AtTheSceneSwapLiveSegmentsFillWhatThePoolLacksAndTheNextSceneLaysThem) {
+    auto zone = MakeZone("Kits", {{"segmentCount", 0}, {"startSpeed", 40}, {"primarySegmentTemplates", {"Kit"}}});
+    SegmentManager* track = MakeManager({World({zone})});
+    const auto kit = engine::Resources::Load<engine::Prefab>("Kit");
+    Frames(8);
+    SegmentPool* pool = SegmentPool::Instance();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead);
+    // One free copy gone (laid elsewhere): the pool lacks one.
+    engine::Object::DestroyImmediate(pool->Take(*kit, *parent, {0.0f, 0.0f, 0.0f}));
+    std::vector<engine::Ref<Segment>> live(track->CurrentSegments().begin(), track->CurrentSegments().end());
+    ASSERT_EQ(live.size(), 3u);
+
+    Vellicor::TransitonScreen::WillSwapGameScene()();
+    EXPECT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead) << "one live segment filled the gap, no more";
+    EXPECT_EQ(track->CurrentSegments().size(), 2u);
+    DropManager(track);
+    std::vector<const engine::GameObject*> kept;
+    for (const auto& segment : live) {
+        if (segment.Get()) kept.push_back(&segment->gameObject());
+    }
+    ASSERT_EQ(kept.size(), 1u) << "the kept one outlives the scene, the others go with it";
+
+    SegmentManager* next = MakeManager({World({zone})});
+    Frames(8);
+    ASSERT_EQ(next->CurrentSegments().size(), 3u);
+    int laidKept = 0;
+    for (const auto& laid : next->CurrentSegments()) {
+        EXPECT_TRUE(laid->gameObject().activeInHierarchy());
+        laidKept += &laid->gameObject() == kept.front() ? 1 : 0;
+    }
+    EXPECT_EQ(laidKept, 1) << "the next scene lays the kept one again";
+    EXPECT_EQ(pool->FreeCount(*kit), SegmentManager::kCopiesAhead);
+}

@@ -29,7 +29,7 @@ int FieldContext::ResolveDeferred() {
     // Resolving may defer more (nested references); walk by index.
     for (size_t i = 0; i < deferred_.size(); ++i) {
         auto fn = std::move(deferred_[i].resolve);
-        const std::string where = deferred_[i].where;
+        const std::string where = std::move(deferred_[i].where);
         const std::string error = fn();
         if (!error.empty()) ReportError(where, error);
     }
