@@ -25,6 +25,19 @@ void Transform::SetWatchSlot(std::int32_t slot) {
     if (was != (slot >= 0)) CountWatched(was ? -1 : 1);
 }
 
+void Transform::SetCarrier(bool carrier) {
+    if (carrier_ == carrier) return;
+    carrier_ = carrier;
+    NoteRelativeChange();  // the watched ones below change whom they are kept relative to
+}
+
+Transform* Transform::carrierAbove() const {
+    Transform* t = parent_;
+    if (t == nullptr) return nullptr;
+    while (t->parent_ != nullptr && !t->carrier_) t = t->parent_;
+    return t;
+}
+
 void Transform::CountWatched(std::int32_t delta) {
     for (Transform* t = this; t != nullptr; t = t->parent_) t->watchedBelow_ += delta;
 }
@@ -75,10 +88,11 @@ Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorld
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
     MarkDirty(kMoved);
-    if (parent_) {
+    if (parent_ && !carrier_) {
         NoteRelativeChange();
     } else if (watchSlot_ >= 0 && journalAt_ < 0 && TransformChanges::journaling()) {
-        TransformChanges::Add(*this);  // a root's own volumes are placed in the world; its children's are not
+        // A root's or carrier's own volumes are placed relative to what is above; its children's are not.
+        TransformChanges::Add(*this);
     }
 }
 
