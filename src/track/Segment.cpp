@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Prefab.h"
@@ -24,6 +25,14 @@ constexpr int32_t kPartyRank = 40;
 int32_t CurrentChallengeRank() {
     const ChallengeManager* challenges = ChallengeManager::Instance();
     return challenges ? challenges->ChallengeRank() : 1;
+}
+
+// The pickups at and below `t`, depth first, leaving out the subtree of `skip`.
+void CollectPickups(engine::Transform& t, const engine::GameObject* skip, std::vector<Collectable*>& out) {
+    engine::GameObject& go = t.gameObject();
+    if (&go == skip) return;
+    go.GetComponents(out);
+    for (int i = 0; i < t.childCount(); ++i) CollectPickups(*t.GetChild(i), skip, out);
 }
 }  // namespace
 
@@ -66,8 +75,10 @@ void Segment::ReturnPooledObjects(Segment* nextSegment) {
     // Pickups still on their way to the runner (pulled within the last second) travel on with
     // the next segment; the rest go back to their pools.
     // NOTE: collected first, because returning a pickup re-parents it away from this segment.
+    // Scenery is dressing only (the spawners lay pickups on the segment itself), and the largest
+    // part of a segment: its walk is left out.
     _pickups.clear();
-    gameObject().GetComponentsInChildren(_pickups, true);
+    CollectPickups(transform(), _scenery.Get(), _pickups);
     for (Collectable* pickup : _pickups) {
         if (!nextSegment || pickup->ReadyForRelease()) {
             pickup->ReturnToPool();

@@ -109,6 +109,8 @@ void SegmentManager::Start() {
                            name());
         segmentParent = &engine::GameObject::Create("SegmentParent", &transform())->transform();
     }
+    // The track moves as one every step: physics keeps its volumes relative to it.
+    segmentParent->SetCarrier(true);
     SegmentPool::Acquire();
     ResetWorld();
     EventManager::StartListening(Events::StartFlying, EventHandler::Bind(this, &SegmentManager::OnStartFlying));

@@ -6,8 +6,17 @@
 #include "platform/object/World.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
+
+namespace {
+// Bit for bit, so that -0 for +0 still counts as a change: the matrices differ in their zeros.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 Transform::~Transform() {
     if (journalAt_ >= 0) TransformChanges::Remove(*this);
@@ -23,6 +32,19 @@ void Transform::SetWatchSlot(std::int32_t slot) {
     const bool was = watchSlot_ >= 0;
     watchSlot_ = slot;
     if (was != (slot >= 0)) CountWatched(was ? -1 : 1);
+}
+
+void Transform::SetCarrier(bool carrier) {
+    if (carrier_ == carrier) return;
+    carrier_ = carrier;
+    NoteRelativeChange();  // the watched ones below change whom they are kept relative to
+}
+
+Transform* Transform::carrierAbove() const {
+    Transform* t = parent_;
+    if (t == nullptr) return nullptr;
+    while (t->parent_ != nullptr && !t->carrier_) t = t->parent_;
+    return t;
 }
 
 void Transform::CountWatched(std::int32_t delta) {
@@ -72,31 +94,40 @@ void Transform::Rebuild() const {
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
+// Setting what is already there changes nothing: animators and billboards write unchanged values
+// every frame, and marking a hierarchy stale walks all of it.
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     MarkDirty(kMoved);
-    if (parent_) {
+    if (parent_ && !carrier_) {
         NoteRelativeChange();
     } else if (watchSlot_ >= 0 && journalAt_ < 0 && TransformChanges::journaling()) {
-        TransformChanges::Add(*this);  // a root's own volumes are placed in the world; its children's are not
+        // A root's or carrier's own volumes are placed relative to what is above; its children's are not.
+        TransformChanges::Add(*this);
     }
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
+    if (SameBits(n, localRotation_)) return;
+    localRotation_ = n;
     MarkDirty();
     NoteRelativeChange();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
     MarkDirty();
     NoteRelativeChange();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    const Quaternion n = glm::normalize(q);
+    if (SameBits(p, localPosition_) && SameBits(n, localRotation_)) return;
     localPosition_ = p;
-    localRotation_ = glm::normalize(q);
+    localRotation_ = n;
     MarkDirty();
     NoteRelativeChange();
 }

@@ -74,6 +74,12 @@ public:
     // unwatched. Watched transforms are journaled in TransformChanges.
     std::int32_t watchSlot() const { return watchSlot_; }
     void SetWatchSlot(std::int32_t slot);
+    // A carrier moves what hangs under it as a whole, as a root does: watchers keep its subtree
+    // relative to it, so moving it journals none of that subtree (a moving track under a still parent).
+    bool isCarrier() const { return carrier_; }
+    void SetCarrier(bool carrier);
+    // The nearest carrier or root above this transform; nullptr on a root.
+    Transform* carrierAbove() const;
 
 private:
     friend class GameObject;
@@ -113,6 +119,7 @@ private:
     // is not zero.
     std::int32_t watchedBelow_ = 0;
     std::int32_t journalAt_ = -1;  // its place in the TransformChanges journal, -1 when not in it
+    bool carrier_ = false;
 };
 
 }  // namespace engine

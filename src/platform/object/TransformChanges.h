@@ -1,7 +1,7 @@
 #pragma once
 // TransformChanges: what tells readers of many transforms which of them changed. A stamp that grows
 // whenever any world placement goes stale, and a journal of the watched transforms whose placement
-// relative to their root changed, so a reader can re-read just those.
+// relative to their root (or carrier) changed, so a reader can re-read just those.
 
 #include <cstdint>
 #include <vector>
@@ -16,9 +16,9 @@ public:
     static void Note() { ++stamp_; }
 
     // NOTE: a watched transform (one with a watch slot) is journaled at most once until the next
-    // Drain when it moves, turns, scales or changes parent, or an ancestor below its root does so
-    // or the root turns or scales. A root that only moves journals just itself: what hangs under it
-    // just moves along.
+    // Drain when it moves, turns, scales or changes parent, or an ancestor below its nearest carrier
+    // (or root) does so or that one turns or scales. A root or carrier that only moves journals just
+    // itself: what hangs under it just moves along.
     // Off while nobody reads the journal.
     static void SetJournaling(bool on);
     static bool journaling() { return journaling_; }

@@ -44,8 +44,9 @@ Vector3 AnchorTranslation(const detail::AnchorGroup& g) {
     return g.anchor ? Vector3(g.anchor->localToWorldMatrix()[3]) : Vector3(0.0f);
 }
 
-// The group a volume on `t` belongs to: its root's, or the world group (nullptr) on a root.
-Transform* AnchorOf(Transform& t) { return t.parent() ? &t.root() : nullptr; }
+// The group a volume on `t` belongs to: its nearest carrier's or root's, or the world group
+// (nullptr) on a root.
+Transform* AnchorOf(const Transform& t) { return t.carrierAbove(); }
 
 bool InLoadedScene(const Collider& c) {
     const Scene* scene = c.gameObject().scene();

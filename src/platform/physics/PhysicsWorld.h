@@ -59,7 +59,7 @@ public:
     void SetQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
 
     // Re-reads the volumes whose transform or shape fields changed since the last sync: a hierarchy
-    // that only moved as a whole costs one read of its root.
+    // that only moved as a whole costs one read of its root (or carrier).
     void SyncTransforms();
     // The queries themselves, on the volumes as last synced (Physics:: syncs first when asked).
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/TransformChanges.h"
 
 using namespace engine;
 
@@ -90,4 +91,28 @@ TEST_F(TransformTest, EulerRoundTrip) {
         const Quaternion q = EulerDegrees(c.euler);
         ExpectNear(ToEulerDegrees(q), c.euler, 1e-2f);
     }
+}
+
+// A value set again changes nothing (the placement stays fresh), but any other bits, a zero of the
+// other sign included, are a change that reaches the children.
+TEST_F(TransformTest, SettingTheSameValueAgainChangesNothing) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", &parent->transform());
+    Transform& t = parent->transform();
+    t.SetLocalPosition({1, 0, 2});
+    t.SetLocalRotation(Quaternion(0, 0, 1, 0));  // a half turn, which normalising leaves as it is
+    t.SetLocalScale({1, 2, 1});
+    child->transform().position();
+    const std::uint64_t fresh = TransformChanges::stamp();
+    t.SetLocalPosition(t.localPosition());
+    t.SetLocalRotation(t.localRotation());
+    t.SetLocalScale(t.localScale());
+    t.SetLocalPositionAndRotation(t.localPosition(), t.localRotation());
+    EXPECT_EQ(TransformChanges::stamp(), fresh);
+    t.SetLocalPosition({1, -0.0f, 2});
+    EXPECT_NE(TransformChanges::stamp(), fresh);
+    t.SetLocalPosition({1, 3, 2});
+    t.SetLocalScale({1, 1, 1});
+    child->transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(child->transform().position(), {1, 3, 1});
 }

@@ -2,6 +2,8 @@
 
 #include "PhysicsTestSupport.h"
 
+#include "platform/object/TransformChanges.h"
+
 using namespace physics_test;
 
 namespace {
@@ -11,6 +13,13 @@ GameObject* Box(const std::string& name, Transform* parent, const Vector3& local
     GameObject* go = GameObject::Create(name, parent);
     go->transform().SetLocalPosition(local);
     go->AddComponent<BoxCollider>()->SetSize(size);
+    return go;
+}
+
+// A carrier named "Track" under `parent`.
+GameObject* Carrier(Transform& parent) {
+    GameObject* go = GameObject::Create("Track", &parent);
+    go->transform().SetCarrier(true);
     return go;
 }
 
@@ -121,6 +130,62 @@ TEST(HierarchyTest, VolumesAreFoundWhereTheirHierarchyPutsThem) {
              segment->transform().SetLocalPosition({-2, 0, 1});
          },
          {-2, 0, 6}, "V", {0, 0, 6}},
+        {"a carrier below the root moves",
+         [](Rig&) {
+             GameObject* track = Carrier(GameObject::Create("Stage")->transform());
+             Box("V", &GameObject::Create("Segment", &track->transform())->transform(), {0, 0, 5});
+             Physics::SyncTransforms();
+             track->transform().SetLocalPosition({0, 0, -3});
+         },
+         {0, 0, 2}, "V", {0, 0, 5}},
+        {"the root above a carrier moves and turns",
+         [](Rig&) {
+             GameObject* stage = GameObject::Create("Stage");
+             Box("V", &Carrier(stage->transform())->transform(), {0, 0, 5});
+             Physics::SyncTransforms();
+             stage->transform().SetPosition({1, 0, 0});
+             stage->transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         {6, 0, 0}, "V", {0, 0, 5}},
+        {"a carrier turns, then moves",
+         [](Rig&) {
+             GameObject* track = Carrier(GameObject::Create("Stage")->transform());
+             Box("V", &track->transform(), {0, 0, 5});
+             Physics::SyncTransforms();
+             track->transform().SetLocalEulerAngles({0, 90, 0});
+             Physics::SyncTransforms();
+             track->transform().SetLocalPosition({0, 0, 2});
+         },
+         {5, 0, 2}, "V", {0, 0, 5}},
+        {"a carrier's own box moves with it, under a root that moves",
+         [](Rig&) {
+             GameObject* stage = GameObject::Create("Stage");
+             GameObject* track = Carrier(stage->transform());
+             track->AddComponent<BoxCollider>();
+             Physics::SyncTransforms();
+             track->transform().SetLocalPosition({0, 0, 4});
+             stage->transform().SetPosition({2, 0, 0});
+         },
+         {2, 0, 4}, "Track", {0, 0, 0}},
+        {"a carrier stops being one, then moves",
+         [](Rig&) {
+             GameObject* track = Carrier(GameObject::Create("Stage")->transform());
+             Box("V", &track->transform(), {0, 0, 5});
+             Physics::SyncTransforms();
+             track->transform().SetCarrier(false);
+             track->transform().SetLocalPosition({0, 0, 3});
+         },
+         {0, 0, 8}, "V", {0, 0, 5}},
+        {"a box leaves a carrier for the root above it; the carrier moves on",
+         [](Rig&) {
+             GameObject* stage = GameObject::Create("Stage");
+             GameObject* track = Carrier(stage->transform());
+             GameObject* v = Box("V", &track->transform(), {0, 0, 5});
+             Physics::SyncTransforms();
+             v->transform().SetParent(&stage->transform());
+             track->transform().SetLocalPosition({0, 0, 20});
+         },
+         {0, 0, 5}, "V", {0, 0, 25}},
         {"added after its root moved, before any sync",
          [](Rig&) {
              GameObject* track = GameObject::Create("Track");
@@ -206,4 +271,21 @@ TEST(HierarchyTest, ABodyOnAMovingRiderMeetsTheVolumesOfAMovingTrack) {
     // V_i's near face at 9.5 + 10 i meets the body's far face (0.25) once the gap of 9.25 + 10 i closes.
     EXPECT_EQ(entersAt, (std::vector<int>{19, 39, 59}));
     EXPECT_EQ(rig.world.triggerPairCount(), 0);
+}
+
+// What a moving carrier takes along is not re-read: the track under a still parent moves every
+// step, and re-reading all its volumes each time was most of a step's cost.
+TEST(HierarchyTest, MovingACarrierLeavesWhatItCarriesUntouched) {
+    Rig rig;
+    GameObject* track = Carrier(GameObject::Create("Stage")->transform());
+    GameObject* segment = GameObject::Create("Segment", &track->transform());
+    for (int i = 0; i < 4; ++i) Box("V", &segment->transform(), {0, 0, 3.0f * static_cast<float>(i)});
+    rig.Step();
+    ASSERT_TRUE(TransformChanges::empty());
+    track->transform().SetLocalPosition({0, 0, -1});
+    EXPECT_TRUE(TransformChanges::empty());
+    // Moving something below it is still seen.
+    segment->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_FALSE(TransformChanges::empty());
+    EXPECT_EQ(Below(1, 8), "V");
 }

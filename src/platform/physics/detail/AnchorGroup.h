@@ -1,7 +1,7 @@
 #pragma once
-// AnchorGroup: the volumes hanging below one root transform (the anchor). Their shapes are kept
-// relative to the anchor's world translation, so moving the whole hierarchy moves none of them.
-// Volumes on root transforms themselves share the world group, which has no anchor.
+// AnchorGroup: the volumes hanging below one root or carrier transform (the anchor). Their shapes are
+// kept relative to the anchor's world translation, so moving the anchor moves none of them. Volumes
+// on root transforms themselves share the world group, which has no anchor.
 
 #include "platform/core/Math.h"
 #include "platform/physics/detail/ZAxisIndex.h"
