@@ -294,6 +294,35 @@ TEST_F(GlesRendererTest, FogAndTheWorldBendChangeWhatTheBoxLooksLike) {
     EXPECT_TRUE(IsSky(At(kWidth / 2, kHeight / 2)));
 }
 
+// The sky has its own program: a gradient from the fog colour low down to its colour overhead,
+// left where it is by the world bend, and behind every solid piece.
+TEST_F(GlesRendererTest, TheSkyRunsFromTheFogColourUpToItsOwnAndStaysBehindAndUnbent) {
+    const Camera& camera = AddCamera();
+    MeshRenderer& sky = AddMesh(PrimitiveType::Sphere, camera.transform().position(), {0, 0, 1, 1});
+    sky.material().SetShader("Sky");
+    sky.transform().SetLocalScale({400, 400, 400});
+    AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.9f, 0.9f, 1}).material().SetShader("Unlit");
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor({1, 0, 0, 1});
+    RenderSettings::SetFogStartDistance(500);
+    RenderSettings::SetFogEndDistance(600);
+    Render();
+    Keep("sky.png");
+    const Rgba box = At(kWidth / 2, kHeight / 2);
+    const Rgba low = At(8, kHeight - 8);
+    const Rgba high = At(8, 8);
+    EXPECT_GT(box.g, 200) << "the sky is drawn over the box";
+    EXPECT_GT(low.r, 200);
+    EXPECT_LT(low.b, 40) << "low down the sky is the fog colour";
+    EXPECT_GT(high.b, low.b + 20) << "higher up it turns to its own colour";
+
+    Shader::SetGlobalVector("_QOffset", {400, 400, 0, 0});
+    Render();
+    const Rgba bentHigh = At(8, 8);
+    EXPECT_NEAR(bentHigh.r, high.r, 2);
+    EXPECT_NEAR(bentHigh.b, high.b, 2) << "the sky is bent with the ground";
+}
+
 // Pieces the camera cannot show cost no draw; one the world bend brings into view is drawn.
 TEST_F(GlesRendererTest, OnlyWhatTheCameraCanShowIsDrawn) {
     AddCamera();
