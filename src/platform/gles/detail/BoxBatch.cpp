@@ -4,6 +4,7 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace engine::detail {
@@ -17,10 +18,7 @@ constexpr std::size_t kIndicesPerBox = 36;
 constexpr std::size_t kReservedBoxes = 2048;
 }  // namespace
 
-BoxBatch::BoxBatch() {
-    vertices_.reserve(kReservedBoxes * kVerticesPerBox);
-    indices_.reserve(kReservedBoxes * kIndicesPerBox);
-}
+BoxBatch::BoxBatch() { boxes_.reserve(kReservedBoxes); }
 
 BoxBatch::~BoxBatch() {
     if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
@@ -32,7 +30,7 @@ bool BoxBatch::Create() {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
-    vertexCapacity_ = 0;
+    capacity_ = 0;
     indexBoxes_ = 0;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -45,7 +43,7 @@ bool BoxBatch::Create() {
     glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(kAttrColor);
-    glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glVertexAttribDivisor(kAttrColor, 0);
     glEnableVertexAttribArray(kAttrLights);
@@ -61,47 +59,65 @@ void BoxBatch::Forget() {
     vao_ = 0;
     vbo_ = 0;
     ibo_ = 0;
-    vertexCapacity_ = 0;
+    capacity_ = 0;
     indexBoxes_ = 0;
 }
 
 void BoxBatch::Add(const Matrix4& model, const Color& color, std::uint32_t lights) {
-    const Mesh& box = *Mesh::Primitive(PrimitiveType::Box);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    const std::uint32_t mask = lights & ~kEdgeBit;
     const float shade = (lights & kEdgeBit) != 0u ? kEdgeShade : 1.0f;
-    for (std::size_t i = 0; i < kVerticesPerBox; ++i) {
-        const Vector3 p(model * Vector4(box.positions[i], 1.0f));
-        const Vector3 n = normalMatrix * box.normals[i];
-        vertices_.push_back({{p.x, p.y, p.z},
-                             {n.x, n.y, n.z},
-                             {color.r * shade, color.g * shade, color.b * shade, color.a},
-                             mask});
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
+    boxes_.push_back({model,
+                      {byte(color.r * shade), byte(color.g * shade), byte(color.b * shade), byte(color.a)},
+                      lights & ~kEdgeBit});
+}
+
+void BoxBatch::Write(Vertex* out) const {
+    const Mesh& unit = *Mesh::Primitive(PrimitiveType::Box);
+    for (const Box& box : boxes_) {
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(box.model)));
+        for (std::size_t i = 0; i < kVerticesPerBox; ++i) {
+            const Vector3 p(box.model * Vector4(unit.positions[i], 1.0f));
+            const Vector3 n = normalMatrix * unit.normals[i];
+            *out++ = {{p.x, p.y, p.z},
+                      {n.x, n.y, n.z},
+                      {box.color[0], box.color[1], box.color[2], box.color[3]},
+                      box.lights};
+        }
     }
 }
 
 void BoxBatch::Grow(std::size_t boxes) {
-    const Mesh& box = *Mesh::Primitive(PrimitiveType::Box);
-    for (std::size_t b = indices_.size() / kIndicesPerBox; b < boxes; ++b)
-        for (const std::uint16_t i : box.indices) indices_.push_back(static_cast<std::uint32_t>(b * kVerticesPerBox + i));
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                 indices_.data(), GL_STATIC_DRAW);
+    // Made once per growth and handed to GL: the pattern is the same 36 indices, box after box.
+    const Mesh& unit = *Mesh::Primitive(PrimitiveType::Box);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(boxes * kIndicesPerBox);
+    for (std::size_t b = 0; b < boxes; ++b)
+        for (const std::uint16_t i : unit.indices) indices.push_back(static_cast<std::uint32_t>(b * kVerticesPerBox + i));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     indexBoxes_ = boxes;
 }
 
 bool BoxBatch::Draw() {
-    if (vertices_.empty() || vao_ == 0) return false;
-    const std::size_t boxes = vertices_.size() / kVerticesPerBox;
+    if (boxes_.empty() || vao_ == 0) return false;
+    const std::size_t boxes = boxes_.size();
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (vertices_.size() > vertexCapacity_) {
-        vertexCapacity_ = std::max(vertices_.size(), vertexCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr,
+    // Grown by a quarter at a time: a frame's buffer is most of what the batch holds.
+    if (boxes > capacity_) {
+        capacity_ = std::max(boxes, capacity_ + capacity_ / 4);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * kVerticesPerBox * sizeof(Vertex)), nullptr,
                      GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    if (boxes > indexBoxes_) Grow(std::max(boxes, indexBoxes_ * 2));
+    const auto bytes = static_cast<GLsizeiptr>(boxes * kVerticesPerBox * sizeof(Vertex));
+    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (!mapped) {
+        glBindVertexArray(0);
+        return false;
+    }
+    Write(static_cast<Vertex*>(mapped));
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    if (boxes > indexBoxes_) Grow(capacity_);
     // Already in the world: the model and normal matrices are the identity.
     glVertexAttrib2f(kAttrUv, 0.0f, 0.0f);
     glVertexAttrib4f(kAttrModel + 0, 1, 0, 0, 0);

@@ -22,10 +22,10 @@ public:
     // Forgets the buffers without deleting them (the context that made them is gone).
     void Forget();
 
-    void Clear() { vertices_.clear(); }
+    void Clear() { boxes_.clear(); }
     // A unit box placed by `model`, in `color`, lit by the lights of `lights` (the instance mask).
     void Add(const Matrix4& model, const Color& color, std::uint32_t lights);
-    int boxes() const { return static_cast<int>(vertices_.size() / kVerticesPerBox); }
+    int boxes() const { return static_cast<int>(boxes_.size()); }
     // Draws what was added with the world program in use and its lit mode set; false when empty.
     bool Draw();
 
@@ -34,18 +34,25 @@ private:
     struct Vertex {
         float position[3];
         float normal[3];
-        float color[4];
+        std::uint8_t color[4];
         std::uint32_t lights;
     };
+    struct Box {
+        Matrix4 model;
+        std::uint8_t color[4];
+        std::uint32_t lights;
+    };
+    // NOTE: the vertices are written straight into the GL buffer, so that a frame's boxes are held
+    // once (Mesa keeps its own copy of every buffer).
+    void Write(Vertex* out) const;
     void Grow(std::size_t boxes);
 
-    std::vector<Vertex> vertices_;
-    std::vector<std::uint32_t> indices_;  // the same 36 per box, as far as the largest frame needed
+    std::vector<Box> boxes_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;
-    std::size_t vertexCapacity_ = 0;  // vertices the GL buffer holds
-    std::size_t indexBoxes_ = 0;      // boxes the GL index buffer covers
+    std::size_t capacity_ = 0;    // boxes the GL vertex buffer holds
+    std::size_t indexBoxes_ = 0;  // boxes the GL index buffer covers
 };
 
 }  // namespace engine::detail

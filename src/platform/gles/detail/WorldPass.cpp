@@ -205,6 +205,8 @@ std::uint32_t WorldPass::LitMask(int layer, const Matrix4& model, const GpuMesh&
 bool WorldPass::Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color,
                         int layer) {
     if (!mesh || mode != kLit || queue != 0 || mesh != meshes_.Get(boxMesh_)) return false;
+    // The batch carries colour in a byte a channel: brighter than white stays an instance.
+    if (std::max({color.r, color.g, color.b}) > 1.0f) return false;
     if (volume_.ScreenRadius(model, mesh->center, mesh->radius) >= kBatchBelow) return false;
     // NOTE: a box the camera cannot see counts as batched: it is left out either way.
     if (volume_.Sees(model, mesh->center, mesh->radius)) boxes_.Add(model, color, LitMask(layer, model, *mesh, true));
