@@ -361,6 +361,42 @@ TEST_F(GlesRendererTest, RoundPiecesSeenSmallAreDrawnCoarse) {
     EXPECT_EQ(renderer_->drawCalls(), 2) << "brought near, the sphere is full again";
 }
 
+// Small boxes far off go out together in one call, placed and lit as each would be on its own: the
+// same box as a mesh made in code (drawn as an instance, without the box edge's shade, hence the
+// darker colour) looks the same.
+TEST_F(GlesRendererTest, SmallFarBoxesGoOutInOneCallAndLookAsTheyWouldAlone) {
+    AddCamera();
+    AddLight();
+    const Quaternion turn = glm::angleAxis(0.5f, glm::normalize(Vector3(0.3f, 1, 0)));
+    MeshRenderer& box = AddMesh(PrimitiveType::Box, {1.5f, 0.8f, 40}, {0.9f, 0.3f, 0.2f, 1});
+    box.transform().SetRotation(turn);
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+    const std::vector<std::uint8_t> batched = pixels_;
+    EXPECT_GT(CountNotSky(0, 0, kWidth, kHeight), 20) << "the far box is seen";
+
+    box.gameObject().SetActive(false);
+    MeshRenderer& alone = AddMesh(PrimitiveType::Box, {1.5f, 0.8f, 40}, {0.9f * 0.78f, 0.3f * 0.78f, 0.2f * 0.78f, 1});
+    alone.SetMesh(std::make_shared<const Mesh>(Mesh::Generate(PrimitiveType::Box)));
+    alone.transform().SetRotation(turn);
+    Render();
+    int apart = 0;
+    for (std::size_t i = 0; i < pixels_.size(); ++i) apart += std::abs(pixels_[i] - batched[i]) > 2 ? 1 : 0;
+    EXPECT_EQ(apart, 0) << "channels that differ from the box drawn alone";
+
+    alone.gameObject().SetActive(false);
+    box.gameObject().SetActive(true);
+    for (int i = 0; i < 40; ++i)
+        AddMesh(PrimitiveType::Box, {static_cast<float>(i % 8 - 4) * 3.0f, 0.5f, 40.0f + static_cast<float>(i / 8) * 6.0f},
+                Color::White());
+    AddMesh(PrimitiveType::Box, {0, 0.5f, -30}, Color::White());  // behind the camera
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 1) << "forty more small boxes, no more calls";
+    AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, Color::White());
+    Render();
+    EXPECT_EQ(renderer_->drawCalls(), 2) << "a box seen big is an instance of its own batch";
+}
+
 // Live particles are drawn where they are; a disabled system's are not.
 TEST_F(GlesRendererTest, ParticlesOfEnabledSystemsAreDrawn) {
     AddCamera();

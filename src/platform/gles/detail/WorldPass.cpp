@@ -37,6 +37,9 @@ std::shared_ptr<const Mesh> MakeShadowMesh() {
     return mesh;
 }
 
+// Boxes smaller on screen than this (about 25 pixels across a phone's half height) go into the
+// box batch rather than each being an instance.
+constexpr float kBatchBelow = 0.05f;
 // Pieces smaller than this (about a pixel and a half across a phone's half height) are left out:
 // under the fog they add nothing a player can see, and their vertices still cost a frame.
 constexpr float kUnseenBelow = 0.003f;
@@ -69,6 +72,7 @@ bool WorldPass::Init() {
 void WorldPass::Forget() {
     programs_.Forget();
     meshes_.Forget();
+    boxes_.Forget();
     instanceVbo_ = 0;
     instanceCapacity_ = 0;
 }
@@ -81,7 +85,7 @@ bool WorldPass::Restore() {
 bool WorldPass::CreateGpuObjects() {
     if (!programs_.Build()) return false;
     glGenBuffers(1, &instanceVbo_);
-    return true;
+    return boxes_.Create();
 }
 
 void WorldPass::SetUpLights(const Vector3& eye) {
@@ -152,7 +156,6 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
     item.instance.color[2] = color.b;
     item.instance.color[3] = color.a;
     item.instance.lights = layer >= 0 && layer < 32 ? layerLights_[static_cast<std::size_t>(layer)] : 0u;
-    if (mode == kLit) item.instance.lights = WithoutFarLights(item.instance.lights, model, *mesh);
     item.instance.uvRect[0] = 0.0f;
     item.instance.uvRect[1] = 0.0f;
     item.instance.uvRect[2] = 1.0f;
@@ -175,6 +178,25 @@ std::uint32_t WorldPass::WithoutFarLights(std::uint32_t lights, const Matrix4& m
         if (glm::dot(apart, apart) > reach * reach) lights &= ~bit;
     }
     return lights;
+}
+
+std::uint32_t WorldPass::LitMask(int layer, const Matrix4& model, const GpuMesh& mesh, bool box) const {
+    std::uint32_t lights = layer >= 0 && layer < 32 ? layerLights_[static_cast<std::size_t>(layer)] : 0u;
+    lights = WithoutFarLights(lights, model, mesh);
+    if (layer == runnerLayer_) lights |= kRimBit;
+    if (box) lights |= kEdgeBit;
+    return lights;
+}
+
+bool WorldPass::Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color,
+                        int layer) {
+    if (!mesh || mode != kLit || queue != 0 || mesh != meshes_.Get(boxMesh_)) return false;
+    // The batch carries colour in a byte a channel: brighter than white stays an instance.
+    if (std::max({color.r, color.g, color.b}) > 1.0f) return false;
+    if (volume_.ScreenRadius(model, mesh->center, mesh->radius) >= kBatchBelow) return false;
+    // NOTE: a box the camera cannot see counts as batched: it is left out either way.
+    if (volume_.Sees(model, mesh->center, mesh->radius)) boxes_.Add(model, color, LitMask(layer, model, *mesh, true));
+    return true;
 }
 
 const GpuMesh* WorldPass::MeshFor(const MeshRenderer& renderer, const Matrix4& model, int mode) {
@@ -208,11 +230,10 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         // NOTE: the sky is seen from inside, so it goes with the see-through pieces (no culling),
         // after every opaque piece, and only fills what they left empty.
         const int queue = mode == kSky || material.transparent() || color.a < 1.0f ? 2 : 0;
-        Item* item = Add(MeshFor(*r, model, mode), mode, queue, model, color, layer, eye);
-        if (item && mode == kLit) {
-            if (layer == runnerLayer_) item->instance.lights |= kRimBit;
-            if (r->mesh() == boxMesh_) item->instance.lights |= kEdgeBit;
-        }
+        const GpuMesh* mesh = MeshFor(*r, model, mode);
+        if (Batched(mesh, mode, queue, model, color, layer)) continue;
+        Item* item = Add(mesh, mode, queue, model, color, layer, eye);
+        if (item && mode == kLit) item->instance.lights = LitMask(layer, model, *mesh, r->mesh() == boxMesh_);
     }
 }
 
@@ -289,6 +310,7 @@ void WorldPass::CollectShadows(const Camera& camera, const Vector3& eye) {
 
 void WorldPass::Collect(const Camera& camera) {
     items_.clear();
+    boxes_.Clear();
     const Vector3 eye = camera.transform().position();
     const Matrix4 facing = glm::mat4_cast(camera.transform().rotation());
     CollectMeshes(camera, eye);
@@ -366,10 +388,18 @@ int WorldPass::Submit() {
     const auto sameBatch = [](const Item& a, const Item& b) {
         return a.queue == b.queue && a.mesh == b.mesh && a.mode == b.mode && a.texture == b.texture;
     };
+    bool boxesDrawn = false;
     for (std::size_t first = 0; first < order_.size();) {
         const Item& head = items_[order_[first]];
         std::size_t end = first + 1;
         while (end < order_.size() && sameBatch(items_[order_[end]], head)) ++end;
+        // The box batch goes last of the opaque pieces: the nearer ones have filled the depth.
+        if (head.queue > 0 && !boxesDrawn) {
+            boxesDrawn = true;
+            draws += SubmitBoxes();
+            queue = -1;
+            mode = -1;
+        }
         if (head.queue != queue) {
             queue = head.queue;
             const bool opaque = queue == 0;
@@ -395,10 +425,20 @@ int WorldPass::Submit() {
         ++draws;
         first = end;
     }
+    if (!boxesDrawn) draws += SubmitBoxes();
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     return draws;
+}
+
+int WorldPass::SubmitBoxes() {
+    if (boxes_.boxes() == 0) return 0;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    programs_.Use(kLit);
+    return boxes_.Draw() ? 1 : 0;
 }
 
 int WorldPass::Draw(const Camera& camera, float aspect) {

@@ -4,6 +4,7 @@
 // eight point lights nearest the camera, fogged and bent by "_QOffset".
 
 #include "platform/core/Math.h"
+#include "platform/gles/detail/BoxBatch.h"
 #include "platform/gles/detail/MeshCache.h"
 #include "platform/gles/detail/Shaders.h"
 #include "platform/gles/detail/SpriteTextures.h"
@@ -70,16 +71,23 @@ private:
     // The item added; none when there is no mesh or the camera cannot see it.
     Item* Add(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer,
               const Vector3& eye);
+    // True when the piece went into the box batch: a small, opaque, lit unit box the camera sees.
+    bool Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer);
     // The light mask without the point lights whose range cannot reach the piece.
     std::uint32_t WithoutFarLights(std::uint32_t lights, const Matrix4& model, const GpuMesh& mesh) const;
+    // The lit mask of a mesh renderer's piece: its layer's lights that reach it, and its shading hints.
+    std::uint32_t LitMask(int layer, const Matrix4& model, const GpuMesh& mesh, bool box) const;
     void Upload();
     int Submit();
+    // Draws the box batch in the opaque state; leaves that state to be set again.
+    int SubmitBoxes();
     void BindInstances(std::size_t first) const;
 
     SpriteTextures& textures_;
     WorldPrograms programs_;
     WorldPrograms::Frame frame_;
     MeshCache meshes_;
+    BoxBatch boxes_;
     std::shared_ptr<const Mesh> shadowMesh_;
     std::shared_ptr<const Mesh> boxMesh_;
     GLuint instanceVbo_ = 0;
