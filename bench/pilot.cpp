@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "PilotSession.h"
 #include "support/AllocationCounter.h"
 
 #include "game_flow/GameManager.h"
@@ -30,45 +31,10 @@
 
 namespace {
 
+using pilotbench::NewestSegment;
+using pilotbench::Session;
+
 constexpr float kFrame = 1.0f / 60.0f;
-
-// One headless game with the pilot on a persistent object, as `lanes --headless --autoplay` has it.
-struct Session {
-    explicit Session(std::uint32_t seed, const char* skill, bool tutorialDone) {
-        engine::PlatformConfig config;
-        config.seed = seed;
-        platform = std::make_unique<engine::Platform>(config);
-        RegisterGameTypes();
-        if (tutorialDone) engine::Prefs::Store().SetInt(SaveKeys::PREFS_TUTORIAL_COMPLETE, 1);
-        engine::SceneManager::LoadScene("CycleTest");
-        engine::GameObject* tools = engine::GameObject::Create("RunTools");
-        engine::GameObject::DontDestroyOnLoad(tools);
-        pilot = tools->AddComponent<Autopilot>();
-        pilot->seed = seed;
-        pilot->ApplySkill(skill);
-        reporter = tools->AddComponent<RunReporter>();
-    }
-    ~Session() {
-        platform.reset();
-        engine::Prefs::Reset();
-    }
-    bool Running() const {
-        const GameManager* game = GameManager::Instance();
-        return game != nullptr && game->currentGameStatus == GameStatus::running;
-    }
-
-    std::unique_ptr<engine::Platform> platform;
-    Autopilot* pilot = nullptr;
-    RunReporter* reporter = nullptr;
-};
-
-// The newest segment of the live track: a frame that changes it laid a segment.
-engine::ObjectHandle NewestSegment() {
-    const SegmentManager* track = SegmentManager::Instance();
-    if (track == nullptr || track->CurrentSegments().empty()) return {};
-    const Segment* newest = track->CurrentSegments().back().Get();
-    return newest != nullptr ? newest->Handle() : engine::ObjectHandle{};
-}
 
 // Frame figures of one kind of frame: count, heap calls (all and the worst), wall time.
 struct FrameTally {

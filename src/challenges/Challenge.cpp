@@ -16,9 +16,13 @@ std::shared_ptr<const Challenge> Challenge::Placeholder() {
     return placeholder;
 }
 
-std::string Challenge::ChallengeDescription() const {
+const std::string& Challenge::ChallengeDescription() const {
     if (_challengeDesc.find(kTargetToken) == std::string::npos) return _challengeDesc;
-    return engine::ReplaceAll(_challengeDesc, kTargetToken, engine::Format("{0:n0}", _targetValue));
+    if (!_described) {
+        _description = engine::ReplaceAll(_challengeDesc, kTargetToken, engine::Format("{0:n0}", _targetValue));
+        _described = true;
+    }
+    return _description;
 }
 
 void Challenge::RegisterType() {

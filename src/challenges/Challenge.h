@@ -28,7 +28,8 @@ public:
     // The authored template, tokens left in.
     const std::string& DescriptionTemplate() const { return _challengeDesc; }
     // The template with every "{target}" replaced by the target formatted "{0:n0}" (2500 -> "2,500").
-    std::string ChallengeDescription() const;
+    // Built on first use and kept: a challenge never changes after loading.
+    const std::string& ChallengeDescription() const;
 
     // Field table for the asset readers: "challengeDesc", "context", "attribute", "targetValue".
     static void RegisterType();
@@ -39,4 +40,6 @@ private:
     ChallengeAttribute _attribute = ChallengeAttribute::ComingSoon;
     // NOTE: authored as at least 1; the ladder reader lifts smaller values (a 0 would complete at once).
     int32_t _targetValue = 1;
+    mutable std::string _description;
+    mutable bool _described = false;
 };

@@ -21,7 +21,7 @@ public:
     // its slot, or a ladder's last group would show done and rank up past its end.
     ChallengeRecord(std::shared_ptr<const Challenge> challenge, int32_t startingProgress);
 
-    std::string Description() const { return _challenge->ChallengeDescription(); }
+    const std::string& Description() const { return _challenge->ChallengeDescription(); }
     int32_t PrevProgress() const { return _previousProgress; }
     int32_t Progress() const { return _progress; }
     // Stored as given: no clamp, no notification.

@@ -10,6 +10,11 @@ namespace Vellicor {
 
 namespace {
 
+// A usual label's format and text ("<sprite name=\"Coin\"> {Coin}"), its keys, and a value's room.
+constexpr std::size_t kUsualTextRoom = 48;
+constexpr std::size_t kUsualTokens = 2;
+constexpr std::size_t kUsualTokenRoom = 16;
+
 // Replaces every "{token}" in `text` with `value`, without building the needle.
 void ReplaceToken(std::string& text, std::string_view token, std::string_view value) {
     std::size_t at = text.find('{');
@@ -39,6 +44,12 @@ void KVOFormatText::ParseTokens(std::string_view format, std::vector<std::string
     }
 }
 
+KVOFormatText::KVOFormatText() {
+    _formatString.reserve(kUsualTextRoom);
+    _tokens.reserve(kUsualTokens);
+    _rendered.reserve(kUsualTextRoom + kUsualTokenRoom * kUsualTokens);
+}
+
 void KVOFormatText::Awake() {
     if (TextProxy* proxy = GetComponent<TextProxy>()) {
         _textProxy = proxy;
@@ -64,7 +75,7 @@ void KVOFormatText::Start() {
                              _formatString);
         return;
     }
-    _rendered.reserve(_formatString.size() + 16 * _tokens.size());
+    _rendered.reserve(_formatString.size() + kUsualTokenRoom * _tokens.size());
     const KeyValueChange observer = KeyValueChange::Bind(this, &KVOFormatText::ValueChanged);
     for (const std::string& token : _tokens) model->AddObserver(token, observer, KeyValueObservingOptions::Initial);
 }

@@ -21,7 +21,9 @@ class TextProxy;
 class KVOFormatText : public engine::Component {
     LANES_COMPONENT(KVOFormatText)
 public:
-    KVOFormatText() = default;
+    // Room for a usual format, its keys and its text made as it is built: a label that wakes with
+    // a run's screen fills them without a heap call.
+    KVOFormatText();
 
     const std::string& formatString() const { return _formatString; }
     const std::vector<std::string>& tokens() const { return _tokens; }

@@ -53,6 +53,7 @@ public:
     }
 
     // "Score, Distance, ..." for messages.
+    const std::vector<Property>& properties() const { return properties_; }
     std::string Names() const {
         std::string names;
         for (const Property& p : properties_) names += (names.empty() ? "" : ", ") + p.name;

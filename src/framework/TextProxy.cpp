@@ -12,6 +12,8 @@ namespace Vellicor {
 
 namespace {
 
+constexpr std::size_t kUsualLayers = 4;
+
 void CopyTextSettings(const engine::TextLabel& from, engine::TextLabel& to) {
     to.SetFont(from.font());
     to.SetText(from.text());
@@ -34,9 +36,13 @@ void CopyTextSettings(const engine::TextLabel& from, engine::TextLabel& to) {
 
 }  // namespace
 
+TextProxy::TextProxy() { _texts.reserve(kUsualLayers); }
+
 void TextProxy::Collect() const {
     if (_collected) return;
-    std::vector<engine::TextLabel*> labels;
+    // NOTE: one scratch list for every proxy, kept at the largest size seen.
+    static std::vector<engine::TextLabel*> labels;
+    labels.clear();
     // Inactive layers too: a proxy on a hidden screen still writes all of them.
     gameObject().GetComponentsInChildren(labels, true);
     _texts.assign(labels.begin(), labels.end());

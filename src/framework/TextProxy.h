@@ -18,7 +18,9 @@ namespace Vellicor {
 class TextProxy : public engine::Component {
     LANES_COMPONENT(TextProxy)
 public:
-    TextProxy() = default;
+    // Room for the usual layers made as it is built: a proxy that first writes in a run gathers
+    // them without a heap call.
+    TextProxy();
     bool ReceivesUpdates() const override { return false; }
 
     // The first layer's text (empty, with a warning, when there is no layer).

@@ -68,7 +68,11 @@ public:
     std::size_t ObserverCount(std::string_view key) const { return _observers.CountFor(key); }
 
 protected:
-    TypedKVOModel() = default;
+    // The observer list of every property is made with the model (as its scene loads), not when a
+    // screen that wakes in a run first observes it.
+    TypedKVOModel() {
+        for (const auto& property : Properties().properties()) _observers.Prepare(property.name, kObserversAhead);
+    }
 
     // Called by the property writes after the new value is stored, also when it did not change.
     void NotifyObservers(std::string_view key, const KVOValue& oldValue, const KVOValue& newValue) {
@@ -91,6 +95,8 @@ protected:
     }
 
 private:
+    static constexpr std::size_t kObserversAhead = 4;
+
     detail::ObserverTable _observers;
 };
 

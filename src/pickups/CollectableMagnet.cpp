@@ -19,8 +19,9 @@ constexpr std::string_view kFadeParameter = "_Fade";
 constexpr size_t kExpectedHits = 32;
 }  // namespace
 
+CollectableMagnet::CollectableMagnet() { _hits.reserve(kExpectedHits); }
+
 void CollectableMagnet::Start() {
-    _hits.reserve(kExpectedHits);
     // The boost magnet rests while the runner flies; magnets on other masks ignore flights.
     if (layer == 0 || layer != engine::LayerMask::GetMask({"Boost"})) return;
     InGameCharacter* runner = InGameCharacter::Instance();

@@ -22,6 +22,9 @@ public:
     static constexpr float G = 6.67408e-11f;
     static constexpr float kFadeSeconds = 1.0f;
 
+    // Its room for overlap hits is made as it is built: a pooled magnet first starts in a run.
+    CollectableMagnet();
+
     // Configuration.
     float radius = 0.0f;
     float strength = 0.0f;

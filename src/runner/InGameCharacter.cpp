@@ -119,6 +119,8 @@ void InGameCharacter::Start() {
     _listening = true;
     ConnectToTrack();
     if (engine::GameObject* bottle = _sodaBottle.Get()) PrepareAuras(bottle->transform());
+    // Bound now, not at the take-off in a run.
+    if (engine::Animator* bottle = _sodaBottleAnimator.Get()) bottle->Prepare();
     if (GameManager* game = GameManager::Instance()) {
         game->AddObserver("Score", Vellicor::KeyValueChange::Bind(this, &InGameCharacter::OnScoreDidChange),
                           Vellicor::KeyValueObservingOptions::Initial);

@@ -2,6 +2,7 @@
 
 #include "framework/TextProxy.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/World.h"
 #include "platform/particles/ParticleSystem.h"
@@ -21,12 +22,19 @@ void MarkAsCopyOf(engine::GameObject& copy, const engine::Prefab* effect) {
     destroyable->ReturnTo(effect);
 }
 
-// What a copy would gather as it first wakes, gathered while it is built ahead: a copy that wakes in
-// a run allocates nothing for it.
-void PrepareCopy(engine::GameObject& copy, std::vector<Vellicor::TextProxy*>& proxies) {
-    proxies.clear();
-    copy.GetComponentsInChildren(proxies, true);
-    for (const Vellicor::TextProxy* proxy : proxies) proxy->texts();
+// What a copy would gather as it first wakes and steps (its label layers, its animators' bindings),
+// gathered while it is built ahead: a copy that wakes in a run allocates nothing for it.
+struct CopyParts {
+    std::vector<Vellicor::TextProxy*> proxies;
+    std::vector<engine::Animator*> animators;
+};
+void PrepareCopy(engine::GameObject& copy, CopyParts& parts) {
+    parts.proxies.clear();
+    copy.GetComponentsInChildren(parts.proxies, true);
+    for (const Vellicor::TextProxy* proxy : parts.proxies) proxy->texts();
+    parts.animators.clear();
+    copy.GetComponentsInChildren(parts.animators, true);
+    for (engine::Animator* animator : parts.animators) animator->Prepare();
 }
 
 }  // namespace
@@ -81,12 +89,12 @@ void EffectPool::Prewarm(const engine::Prefab* effect, int count) {
     // Built under an inactive holder, the copies never wake: they first play when spawned.
     engine::GameObject* holder = engine::GameObject::Create("EffectPoolPrewarm");
     holder->SetActive(false);
-    std::vector<Vellicor::TextProxy*> proxies;
+    CopyParts parts;
     for (; resting < count; ++resting) {
         engine::GameObject* copy = engine::Instantiate(*effect, &holder->transform());
         if (copy == nullptr) break;
         MarkAsCopyOf(*copy, effect);
-        PrepareCopy(*copy, proxies);
+        PrepareCopy(*copy, parts);
         copy->SetActive(false);
         copy->transform().SetParent(nullptr, false);
         engine::GameObject::DontDestroyOnLoad(copy);

@@ -70,6 +70,28 @@ TEST_F(ChallengeManagerTest, SteadyCountingAllocatesNothing) {
     EXPECT_EQ(Record(2).Progress(), 1001);
 }
 
+// What a completion in a run shows (its text and its icon) was made as its group became active:
+// the completion itself allocates nothing.
+TEST_F(ChallengeManagerTest, ACompletionShowsTextsMadeAheadWithoutAHeapCall) {
+    auto ladder = challengetest::SmallLadder();
+    ladder[0].challenge1 = std::make_shared<const Challenge>("Jump over {target} things in one single run",
+                                                             ChallengeContext::SingleRun, A::Jump, 2);
+    manager->SetLadders(ladder, ladder);
+    std::size_t shownLength = 0;
+    bool iconShown = false;
+    connection = manager->OnWillCompleteChallenge.Connect([&](const ChallengeRecord& record) {
+        shownLength = record.Description().size();
+        iconShown = record.Icon() != nullptr;
+    });
+    manager->IncrementChallengeAttribute(A::Jump, 1);
+    const AllocationCounter allocations;
+    manager->IncrementChallengeAttribute(A::Jump, 1);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(Record(0).Description(), "Jump over 2 things in one single run");
+    EXPECT_EQ(shownLength, Record(0).Description().size());
+    EXPECT_TRUE(iconShown);
+}
+
 TEST_F(ChallengeManagerTest, SetAttributeOnlyRaisesAndDoesNotClamp) {
     ListenForCompletions();
     manager->SetChallengeAttribute(A::CollectCoin, 4);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/AllocationCounter.h"
 #include "framework/TextProxy.h"
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
@@ -45,6 +46,22 @@ TEST_F(TextProxyTest, WritesAllThreeLayersAndReadsTheFirst) {
     for (const TextLabel* layer : {front, shadow, outline}) EXPECT_EQ(layer->text(), "1,250");
     front->SetText("only the first");
     EXPECT_EQ(proxy->text(), "only the first");
+}
+
+// A proxy built ahead that first writes in a run (a banner shown on a completion) gathers its
+// layers without a heap call once any proxy has gathered as many.
+TEST_F(TextProxyTest, AFirstWriteGathersTheLayersWithoutAHeapCall) {
+    ASSERT_EQ(proxy->texts().size(), 3u);
+    GameObject* banner = GameObject::Create("Banner");
+    banner->SetActive(false);
+    TextLabel* back = banner->AddComponent<TextLabel>();
+    TextLabel* top = GameObject::Create("Top", &banner->transform())->AddComponent<TextLabel>();
+    auto* bannerProxy = banner->AddComponent<Vellicor::TextProxy>();
+    const AllocationCounter allocations;
+    bannerProxy->SetText("Jump 3");
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(back->text(), "Jump 3");
+    EXPECT_EQ(top->text(), "Jump 3") << "an inactive layer is written too";
 }
 
 TEST_F(TextProxyTest, SyncCopiesTextSettingsButKeepsEachLayersColour) {

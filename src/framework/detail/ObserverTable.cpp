@@ -14,6 +14,12 @@ void ObserverTable::Add(std::string_view key, const KeyValueChange& observer) {
     list.push_back(observer);
 }
 
+void ObserverTable::Prepare(std::string_view key, std::size_t room) {
+    auto it = lists_.find(key);
+    if (it == lists_.end()) it = lists_.emplace(std::string(key), std::vector<KeyValueChange>{}).first;
+    it->second.reserve(room);
+}
+
 void ObserverTable::Remove(const KeyValueChange& observer) {
     for (auto& [key, list] : lists_) {
         if (notifying_ == 0) {

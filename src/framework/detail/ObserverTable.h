@@ -16,6 +16,9 @@ namespace Vellicor::detail {
 class ObserverTable {
 public:
     void Add(std::string_view key, const KeyValueChange& observer);
+    // Makes the list of `key` with room for `room` observers, so the first ones add without a heap
+    // call.
+    void Prepare(std::string_view key, std::size_t room);
     // Every registration equal to `observer`, under every key.
     void Remove(const KeyValueChange& observer);
     // Calls the observers of `key` in registration order.

@@ -36,7 +36,7 @@ AudioSystem::~AudioSystem() {
         Release(static_cast<int>(i));
         if (slots_[i].voice != 0) backend_->DestroyVoice(slots_[i].voice);
     }
-    for (auto& [clip, cached] : buffers_) backend_->Release(cached.id);
+    for (const CachedBuffer& cached : buffers_) backend_->Release(cached.id);
     backend_->Close();
     if (g_instance == this) g_instance = nullptr;
 }
@@ -198,27 +198,27 @@ void AudioSystem::Send(Slot& s) {
 }
 
 AudioBufferId AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
-    auto it = buffers_.find(clip.get());
+    const auto it = std::find_if(buffers_.begin(), buffers_.end(),
+                                 [key = clip.get()](const CachedBuffer& c) { return c.key == key; });
     if (it != buffers_.end()) {
-        if (!it->second.clip.expired()) return it->second.id;
+        if (!it->clip.expired()) return it->id;
         // A new clip at the address of one that is gone.
-        backend_->Release(it->second.id);
-        buffers_.erase(it);
+        backend_->Release(it->id);
+        *it = buffers_.back();
+        buffers_.pop_back();
     }
     const AudioBufferId id = backend_->Upload(*clip);
-    if (id != 0) buffers_.emplace(clip.get(), CachedBuffer{clip, id});
+    if (id != 0) buffers_.push_back(CachedBuffer{clip.get(), clip, id});
     return id;
 }
 
 void AudioSystem::SweepBuffers() {
-    for (auto it = buffers_.begin(); it != buffers_.end();) {
-        if (it->second.clip.expired()) {
-            backend_->Release(it->second.id);
-            it = buffers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const auto gone = std::remove_if(buffers_.begin(), buffers_.end(), [this](const CachedBuffer& c) {
+        if (!c.clip.expired()) return false;
+        backend_->Release(c.id);
+        return true;
+    });
+    buffers_.erase(gone, buffers_.end());
 }
 
 void AudioSystem::OnFrameBegin() {

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -74,6 +73,7 @@ private:
         int sentLoop = -1;
     };
     struct CachedBuffer {
+        const AudioClip* key = nullptr;
         std::weak_ptr<AudioClip> clip;
         AudioBufferId id = 0;
     };
@@ -99,7 +99,8 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::shared_ptr<AudioMixer> mixer_;
     std::vector<Slot> slots_;
-    std::unordered_map<const AudioClip*, CachedBuffer> buffers_;
+    // NOTE: a flat list with room made ahead: a clip's first play adds to it without a heap call.
+    std::vector<CachedBuffer> buffers_;
     std::uint64_t nextSerial_ = 1;
     int framesSinceSweep_ = 0;
     bool warnedFull_ = false;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,9 @@ private:
     template <class... A>
     static void Emit(LogLevel level, fmt::format_string<A...> f, A&&... a) {
         if (level < MinLevel()) return;
-        Write(level, fmt::format(f, std::forward<A>(a)...));
+        fmt::memory_buffer line;  // room on the stack: a line of a few hundred characters allocates nothing
+        fmt::format_to(std::back_inserter(line), f, std::forward<A>(a)...);
+        Write(level, std::string_view(line.data(), line.size()));
     }
 };
 

@@ -8,6 +8,8 @@
 #include "platform/object/Time.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -281,6 +283,28 @@ TEST_F(AudioPlayback, SteadyFramesDoNotAllocate) {
     }
     EXPECT_EQ(TotalAllocations() - before, 0u);
     EXPECT_EQ(effects->voiceCount(), 7);
+}
+
+// The first play of each of a game's clips allocates nothing (the clip cache has its room made
+// ahead), and the cache lets go of the clips that are gone.
+TEST_F(AudioPlayback, FirstPlaysOfManyClipsDoNotAllocateAndGoneClipsAreReleased) {
+    AudioSource* effects = MakeSource("SFX");
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (int i = 0; i < 24; ++i) clips.push_back(MakeClip("Clip" + std::to_string(i), 0.01f));
+    Frames(2);
+    const int buffersBefore = device->bufferCount();
+    const std::uint64_t before = TotalAllocations();
+    for (const auto& c : clips) effects->PlayOneShot(c);
+    EXPECT_EQ(TotalAllocations() - before, 0u);
+    EXPECT_EQ(device->bufferCount(), buffersBefore + 24);
+
+    effects->PlayOneShot(clips.front());  // cached: no second upload
+    EXPECT_EQ(device->bufferCount(), buffersBefore + 24);
+    clips.resize(4);
+    Frames(700);  // the clips have ended, and a sweep has run
+    EXPECT_EQ(device->bufferCount(), buffersBefore + 4);
+    effects->PlayOneShot(clips.back());
+    EXPECT_EQ(device->bufferCount(), buffersBefore + 4);
 }
 
 // A device that cannot open, as OpenAL on a machine without sound.

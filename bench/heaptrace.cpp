@@ -1,0 +1,86 @@
+// Heap trace: plays the best pilot's first five minutes as PilotRun does and prints a backtrace of
+// every heap call made in a running frame, to find what a quiet frame still allocates.
+//   bench_heaptrace            frames that lay no segment
+//   bench_heaptrace segments   frames that lay one
+// Symbols: pipe the output through c++filt (the build links it with -rdynamic and without PIE).
+#include "PilotSession.h"
+
+#include "platform/core/Log.h"
+
+#include <execinfo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int kDepth = 28;
+constexpr int kMaxTraced = 4096;
+
+// NOTE: fixed storage: the tracer itself must not allocate while it records.
+bool g_tracing = false;
+int g_calls = 0;
+void* g_stacks[kMaxTraced][kDepth];
+int g_depths[kMaxTraced];
+std::size_t g_sizes[kMaxTraced];
+
+void* Allocate(std::size_t size) {
+    if (g_tracing) {
+        if (g_calls < kMaxTraced) {
+            g_tracing = false;  // backtrace may allocate on its first call
+            g_depths[g_calls] = backtrace(g_stacks[g_calls], kDepth);
+            g_sizes[g_calls] = size;
+            g_tracing = true;
+        }
+        ++g_calls;
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void PrintFrame(int frame, bool laid) {
+    std::fprintf(stderr, "=== frame %d%s: %d heap calls\n", frame, laid ? " (lays a segment)" : "", g_calls);
+    for (int i = 0; i < g_calls && i < kMaxTraced; ++i) {
+        std::fprintf(stderr, "--- call %d, %zu bytes\n", i, g_sizes[i]);
+        std::fflush(stderr);
+        backtrace_symbols_fd(g_stacks[i], g_depths[i], 2);
+    }
+}
+
+}  // namespace
+
+// NOTE: the aligned forms keep the library's own, which use malloc and free as these do.
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+    const bool segments = argc > 1 && std::strcmp(argv[1], "segments") == 0;
+    void* warm[4];
+    backtrace(warm, 4);  // loads the unwinder now
+    engine::Log::SetConsoleEnabled(false);
+    pilotbench::Session session(1, "best", true);
+    int traced = 0;
+    long calls = 0;
+    for (int frame = 0; frame < 60 * 60 * 5; ++frame) {
+        const bool running = session.Running();
+        const engine::ObjectHandle newestBefore = pilotbench::NewestSegment();
+        g_calls = 0;
+        g_tracing = true;
+        session.platform->Step();
+        g_tracing = false;
+        if (!running || !session.Running() || g_calls == 0) continue;
+        const bool laid = pilotbench::NewestSegment() != newestBefore;
+        if (laid != segments) continue;
+        ++traced;
+        calls += g_calls;
+        PrintFrame(frame, laid);
+    }
+    std::printf("%d %s frames made %ld heap calls\n", traced, segments ? "segment" : "quiet", calls);
+    return 0;
+}
