@@ -6,6 +6,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/render/Render.h"
+#include "platform/render/detail/MaterialTints.h"
 
 using namespace engine;
 
@@ -87,6 +88,22 @@ TEST_F(MaterialTest, AColourAloneIsSharedByRenderersOfTheSameMaterialAndColourUn
     d->SetColor({1, 1, 0, 1});
     EXPECT_FLOAT_EQ(c->GetFloat("_Fade"), 0.75f);
     EXPECT_FLOAT_EQ(d->GetFloat("_Fade"), 0.5f);
+}
+
+TEST_F(MaterialTest, ATintIsNeverTakenFromAnEarlierMaterialThatHadTheSameAddress) {
+    // Built apart from their control block, so a freed material's memory is free to be reused.
+    auto* r = GameObject::Create("R")->AddComponent<MeshRenderer>();
+    std::shared_ptr<const Material> kept;
+    for (const char* shader : {"Unlit", "Lit", "Toon", "Unlit"}) {
+        std::shared_ptr<Material> base(new Material("Reused", shader));
+        r->SetSharedMaterial(base);
+        r->SetColor({0.5f, 0.5f, 0.5f, 1});
+        EXPECT_EQ(r->drawMaterial().shader(), shader);
+        EXPECT_EQ(r->color(), Color(0.5f, 0.5f, 0.5f, 1));
+        if (kept == nullptr) kept = detail::MaterialTints::Get(base, {0.5f, 0.5f, 0.5f, 1});
+        r->SetSharedMaterial(nullptr);
+    }
+    EXPECT_EQ(kept->shader(), "Unlit");
 }
 
 TEST_F(MaterialTest, WritingTheCurrentValueMakesNoCopy) {

@@ -1,6 +1,7 @@
 #include "platform/render/detail/MaterialTints.h"
 
-#include <iterator>
+#include <bit>
+#include <functional>
 
 namespace engine::detail {
 
@@ -9,9 +10,18 @@ MaterialTints& MaterialTints::Instance() {
     return tints;
 }
 
+size_t MaterialTints::KeyHash::operator()(const Key& key) const noexcept {
+    size_t h = std::hash<const Material*>{}(key.base) ^ (size_t{key.version} * 0x9E3779B97F4A7C15ull);
+    for (const std::uint32_t bits : key.rgba) h = (h ^ bits) * 0x100000001B3ull;
+    return h;
+}
+
 std::shared_ptr<const Material> MaterialTints::Get(const std::shared_ptr<Material>& base, const Color& color) {
     MaterialTints& self = Instance();
-    const Key key{base.get(), base->version(), color.r, color.g, color.b, color.a};
+    const Key key{base.get(),
+                  base->version(),
+                  {std::bit_cast<std::uint32_t>(color.r), std::bit_cast<std::uint32_t>(color.g),
+                   std::bit_cast<std::uint32_t>(color.b), std::bit_cast<std::uint32_t>(color.a)}};
     if (auto found = self.Find(key, base)) return found;
     auto tint = std::make_shared<Material>(*base);
     tint->SetName(base->name() + " (Instance)");
@@ -23,7 +33,8 @@ std::shared_ptr<const Material> MaterialTints::Get(const std::shared_ptr<Materia
 
 std::shared_ptr<const Material> MaterialTints::Find(const Key& key, const std::shared_ptr<Material>& base) const {
     const auto it = tints_.find(key);
-    if (it == tints_.end() || it->second.base.lock() != base) return nullptr;
+    // NOTE: the entry's weak_ptr keeps its control block, so sharing the owner means the same base.
+    if (it == tints_.end() || it->second.base.owner_before(base) || base.owner_before(it->second.base)) return nullptr;
     return it->second.tint.lock();
 }
 

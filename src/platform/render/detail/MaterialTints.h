@@ -4,9 +4,9 @@
 
 #include "platform/render/Material.h"
 
-#include <map>
+#include <cstdint>
 #include <memory>
-#include <tuple>
+#include <unordered_map>
 
 namespace engine::detail {
 
@@ -17,7 +17,16 @@ public:
     static std::shared_ptr<const Material> Get(const std::shared_ptr<Material>& base, const Color& color);
 
 private:
-    using Key = std::tuple<const Material*, std::uint32_t, float, float, float, float>;
+    // NOTE: colours compare by their bits, so every colour (a NaN too) finds the copy made for it.
+    struct Key {
+        const Material* base = nullptr;
+        std::uint32_t version = 0;
+        std::uint32_t rgba[4] = {0, 0, 0, 0};
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const noexcept;
+    };
     struct Entry {
         std::weak_ptr<Material> base;  // the address alone could be a later material's
         std::weak_ptr<const Material> tint;
@@ -28,7 +37,7 @@ private:
 
     static MaterialTints& Instance();
 
-    std::map<Key, Entry> tints_;
+    std::unordered_map<Key, Entry, KeyHash> tints_;
     size_t keptAfterPrune_ = 0;
 };
 
