@@ -74,6 +74,9 @@ int LaneIndex(CharacterPosition lane) { return static_cast<int>(lane); }
 void Autopilot::Start() {
     _random.InitState(seed);
     _hits.reserve(kHitsReserve);
+    _obstacleHits.reserve(kHitsReserve);
+    _deckHits.reserve(kHitsReserve);
+    _pickupHits.reserve(kHitsReserve);
     const int layer = engine::LayerMask::NameToLayer(kObstacleLayer);
     if (layer < 0) {
         engine::Log::Error("Autopilot '{}': no layer named \"{}\", so it sees no obstacles; name layer 12 \"{}\" in "
@@ -215,15 +218,16 @@ void Autopilot::Play(const InGameCharacter& runner, float speed) {
 
 void Autopilot::ScanAhead(const InGameCharacter& runner) {
     _lanes.fill(Threat{});
+    _pickupsQueried = false;
     if (_obstacleMask == 0) return;
     const engine::Vector3 body = runner.transform().position();
     const float half = lookAhead * 0.5f;
     const engine::Vector3 centre(0.0f, 1.0f, body.z + half);
-    CollectDecks(centre, half + 3.0f);
+    QueryAround(centre, half + 3.0f);
+    CollectDecks();
     ScanWantedPieces(body, centre, half + 3.0f);
-    engine::Physics::OverlapSphere(centre, half + 3.0f, _obstacleMask, _hits, engine::QueryTriggerInteraction::Collide);
     const float front = body.z + kRunnerHalfDepth;
-    for (const engine::Collider* hit : _hits) {
+    for (const engine::Collider* hit : _obstacleHits) {
         const Blocker* blocker = hit->gameObject().GetComponent<Blocker>();
         if (blocker == nullptr || !hit->isActiveAndEnabled()) continue;
         const engine::Vector3 lo = hit->boundsMin();
@@ -274,11 +278,25 @@ Autopilot::Swipe Autopilot::Decide(const InGameCharacter& runner, float speed) {
     return Swipe::None;
 }
 
-void Autopilot::CollectDecks(const engine::Vector3& centre, float radius) {
+void Autopilot::QueryAround(const engine::Vector3& centre, float radius) {
+    _obstacleHits.clear();
+    _deckHits.clear();
+    _pickupHits.clear();
+    engine::Physics::OverlapSphere(centre, radius, _obstacleMask | _platformMask | _pickupMask, _hits,
+                                   engine::QueryTriggerInteraction::Collide);
+    for (engine::Collider* hit : _hits) {
+        // NOTE: the query returns only colliders on the mask's layers, so the layer is 0..31 here.
+        const std::uint32_t bit = 1u << hit->gameObject().layer();
+        if ((bit & _obstacleMask) != 0) _obstacleHits.push_back(hit);
+        if ((bit & _platformMask) != 0) _deckHits.push_back(hit);
+        if ((bit & _pickupMask) != 0) _pickupHits.push_back(hit);
+    }
+    _pickupsQueried = true;
+}
+
+void Autopilot::CollectDecks() {
     _decks.clear();
-    if (_platformMask == 0) return;
-    engine::Physics::OverlapSphere(centre, radius, _platformMask, _hits, engine::QueryTriggerInteraction::Collide);
-    for (const engine::Collider* hit : _hits) {
+    for (const engine::Collider* hit : _deckHits) {
         if (hit->isActiveAndEnabled()) _decks.push_back({hit->boundsMin(), hit->boundsMax()});
     }
 }
@@ -320,9 +338,12 @@ void Autopilot::ScanPickups(const InGameCharacter& runner) {
     _pickupValue.fill(0.0f);
     const engine::Vector3 body = runner.transform().position();
     const float half = lookAhead * 0.5f;
-    engine::Physics::OverlapSphere(engine::Vector3(0.0f, 1.0f, body.z + half), half + 3.0f, _pickupMask, _hits,
-                                   engine::QueryTriggerInteraction::Collide);
-    for (const engine::Collider* hit : _hits) {
+    // The scan ahead looked at the same sphere this frame, unless it had no obstacles to look for.
+    if (!_pickupsQueried) {
+        engine::Physics::OverlapSphere(engine::Vector3(0.0f, 1.0f, body.z + half), half + 3.0f, _pickupMask,
+                                       _pickupHits, engine::QueryTriggerInteraction::Collide);
+    }
+    for (const engine::Collider* hit : _pickupHits) {
         const Collectable* pickup = hit->gameObject().GetComponent<Collectable>();
         if (pickup == nullptr || !hit->isActiveAndEnabled()) continue;
         const engine::Vector3 at = hit->transform().position();

@@ -79,13 +79,19 @@ private:
     void ScanPickups(const InGameCharacter& runner);
     void ScanWantedPieces(const engine::Vector3& body, const engine::Vector3& centre, float radius);
     float WantedValue(int lane) const;
-    void CollectDecks(const engine::Vector3& centre, float radius);
+    void CollectDecks();
+    // One query for the obstacles, decks and pickups around `centre`, split by layer in query order.
+    void QueryAround(const engine::Vector3& centre, float radius);
     bool LandableBehind(const engine::Vector3& lo, const engine::Vector3& hi) const;
     void Perform(Swipe swipe);
 
     engine::HeadlessInput* _input = nullptr;
     engine::RandomStream _random;
     std::vector<engine::Collider*> _hits;
+    std::vector<engine::Collider*> _obstacleHits;
+    std::vector<engine::Collider*> _deckHits;
+    std::vector<engine::Collider*> _pickupHits;
+    bool _pickupsQueried = false;  // this frame's scan ahead already found the pickups
     std::array<Threat, 3> _lanes{};
     engine::Ref<GameManager> _game;
     int _framesInState = 0;

@@ -27,6 +27,12 @@ public:
     void Up();
     void Down();
 
+    void Start() override {}
+    void Update() override {
+        CheckForTouch();
+        CheckForKeys();
+    }
+
 protected:
     // Inches per second: a spent stroke is freed at or below this speed...
     static constexpr float swipeDeactivateSpeed = 0.25f;
@@ -35,11 +41,6 @@ protected:
     // Degrees: a spent stroke stays spent while it turns less than this from its firing direction.
     static constexpr float swipeRemainActiveAngle = 120.0f;
 
-    void Start() override {}
-    void Update() override {
-        CheckForTouch();
-        CheckForKeys();
-    }
     void GetTouchPhase(const engine::Touch& touch);
     virtual void TouchBegan(const engine::Touch& touch);
     virtual void TouchMoved(const engine::Touch& touch);

@@ -6,6 +6,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
 #include "platform/object/Routine.h"
+#include "platform/object/UpdatePhase.h"
 
 #include <functional>
 #include <string>
@@ -86,12 +87,27 @@ private:
     bool inStartQueue_ = false;
     int liveIndex_ = -1;
     int routineCount_ = 0;
+    // NOTE: set from the class the component was made as; a component made otherwise is called in all.
+    std::uint8_t phases_ = (1u << kUpdatePhaseCount) - 1;
+    int phaseIndex_[kUpdatePhaseCount] = {-1, -1, -1};
 };
+
+namespace detail {
+// Whether a class's member is its own (or a base's below Component) rather than Component's.
+constexpr bool Overrides(void (Component::*)()) { return false; }
+template <class C>
+constexpr bool Overrides(void (C::*)()) {
+    return true;
+}
+}  // namespace detail
 
 template <class T, class... Args>
 std::unique_ptr<T> ComponentType::Make(Args&&... args) {
     auto made = std::make_unique<T>(std::forward<Args>(args)...);
     made->typeId_ = Of<T>();
+    made->phases_ = static_cast<std::uint8_t>((detail::Overrides(&T::FixedUpdate) ? 1u << kFixedUpdatePhase : 0u) |
+                                              (detail::Overrides(&T::Update) ? 1u << kUpdatePhase : 0u) |
+                                              (detail::Overrides(&T::LateUpdate) ? 1u << kLateUpdatePhase : 0u));
     return made;
 }
 

@@ -19,6 +19,7 @@ constexpr int kMaxDestroyPasses = 16;
 
 World::World() {
     live_.reserve(1024);
+    for (auto& list : phased_) list.reserve(1024);
     startQueue_.reserve(256);
     startBatch_.reserve(256);
     destroyQueue_.reserve(256);
@@ -196,11 +197,7 @@ void World::EnableComponent(Component& c) {
 
 void World::DisableComponent(Component& c) {
     c.live_ = false;
-    if (c.liveIndex_ >= 0) {
-        live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
-        c.liveIndex_ = -1;
-        holes_ = true;
-    }
+    DropLive(c);
     c.OnDisable();
 }
 
@@ -208,14 +205,29 @@ void World::AddLive(Component& c) {
     if (c.liveIndex_ >= 0) return;
     c.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(&c);
+    for (int phase = 0; phase < kUpdatePhaseCount; ++phase) {
+        if ((c.phases_ & (1u << phase)) == 0) continue;
+        auto& list = phased_[static_cast<size_t>(phase)];
+        c.phaseIndex_[phase] = static_cast<int>(list.size());
+        list.push_back(&c);
+    }
+}
+
+void World::DropLive(Component& c) {
+    if (c.liveIndex_ < 0) return;
+    live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
+    c.liveIndex_ = -1;
+    for (int phase = 0; phase < kUpdatePhaseCount; ++phase) {
+        int& at = c.phaseIndex_[phase];
+        if (at < 0) continue;
+        phased_[static_cast<size_t>(phase)][static_cast<size_t>(at)] = nullptr;
+        at = -1;
+    }
+    holes_ = true;
 }
 
 void World::ForgetComponent(Component& c) {
-    if (c.liveIndex_ >= 0) {
-        live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
-        c.liveIndex_ = -1;
-        holes_ = true;
-    }
+    DropLive(c);
     c.inStartQueue_ = false;  // its queue entry reads as none once it is gone
 }
 
@@ -243,28 +255,27 @@ void World::RunStarts() {
 }
 
 template <class Call>
-void World::RunLive(Call&& call) {
+void World::RunOver(std::vector<Component*>& list, Call&& call) {
     ++iterating_;
-    // Components enabled during the pass are appended and wait for the next phase.
-    const size_t n = live_.size();
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        if (Component* c = live_[i]) call(*c);
+        if (Component* c = list[i]) call(*c);
     }
     --iterating_;
 }
 
 void World::RunFixedUpdate() {
-    RunLive([](Component& c) { c.FixedUpdate(); });
+    RunOver(phased_[kFixedUpdatePhase], [](Component& c) { c.FixedUpdate(); });
 }
 void World::RunUpdate() {
-    RunLive([](Component& c) { c.Update(); });
+    RunOver(phased_[kUpdatePhase], [](Component& c) { c.Update(); });
 }
 void World::RunLateUpdate() {
-    RunLive([](Component& c) { c.LateUpdate(); });
+    RunOver(phased_[kLateUpdatePhase], [](Component& c) { c.LateUpdate(); });
 }
 
 void World::BroadcastApplicationPause(bool paused) {
-    RunLive([paused](Component& c) { c.OnApplicationPause(paused); });
+    RunOver(live_, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 std::size_t World::liveBehaviourCount() const {
@@ -359,6 +370,17 @@ void World::Compact() {
         }
     }
     live_.resize(out);
+    for (int phase = 0; phase < kUpdatePhaseCount; ++phase) {
+        auto& list = phased_[static_cast<size_t>(phase)];
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (Component* c = list[i]) {
+                c->phaseIndex_[phase] = static_cast<int>(kept);
+                list[kept++] = c;
+            }
+        }
+        list.resize(kept);
+    }
     holes_ = false;
 }
 

@@ -3,6 +3,9 @@
 // and the deferred destruction queue.
 
 #include "platform/object/Ref.h"
+#include "platform/object/UpdatePhase.h"
+
+#include <array>
 
 #include <memory>
 #include <string_view>
@@ -71,8 +74,10 @@ private:
     void DestroyGameObject(GameObject& object);
     void DestroyComponent(Component& c);
     void Compact();
+    // Components enabled during the pass are appended to `list` and wait for the next phase.
     template <class Call>
-    void RunLive(Call&& call);
+    void RunOver(std::vector<Component*>& list, Call&& call);
+    void DropLive(Component& c);
 
     struct PendingDestroy {
         Ref<Object> object;
@@ -85,6 +90,8 @@ private:
     int nextSceneHandle_ = 1;
 
     std::vector<Component*> live_;
+    // By phase, in the order of `live_`: only the components whose class has code for the phase.
+    std::array<std::vector<Component*>, kUpdatePhaseCount> phased_;
     // Weak, so that a component destroyed before its Start simply reads as none here.
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> startBatch_;

@@ -41,6 +41,22 @@ public:
     void OnApplicationPause(bool paused) override { Note(id + (paused ? ".Pause" : ".Resume")); }
 };
 
+// A base with only a late phase, and a class made from it that adds nothing: it is still called.
+class LateOnly : public Component {
+public:
+    std::string id = "l";
+    void LateUpdate() override { Note(id + ".LateUpdate"); }
+};
+class LateHeir : public LateOnly {
+    LANES_COMPONENT(LateHeir)
+};
+class UpdateOnly : public Component {
+    LANES_COMPONENT(UpdateOnly)
+public:
+    std::string id = "u";
+    void Update() override { Note(id + ".Update"); }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log = &log; }
@@ -248,4 +264,27 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveUnloadingTheirScene) {
     EXPECT_TRUE(keepRef);
     EXPECT_FALSE(loseRef);
     EXPECT_EQ(keep->gameObject().scene(), world.persistentScene());
+}
+
+// Each phase calls only the classes with code for it, an inherited override counting, and keeps the
+// order the components went live in, through disabling and enabling again.
+TEST_F(LifecycleTest, PhasesReachTheClassesThatHaveThemInLiveOrder) {
+    Time::SetFixedDeltaTime(0.02f);
+    auto* go = GameObject::Create("mixed");
+    auto* heir = go->AddComponent<LateHeir>();
+    auto* u = go->AddComponent<UpdateOnly>();
+    Probe* p = go->AddComponent<Probe>();
+    p->id = "p";
+    engine.Step(0.02f);
+    Take();
+    engine.Step(0.02f);
+    EXPECT_EQ(Take(), (Lines{"p.FixedUpdate", "u.Update", "p.Update", "l.LateUpdate", "p.LateUpdate"}));
+    heir->SetEnabled(false);
+    u->SetEnabled(false);
+    engine.Step(0.02f);
+    EXPECT_EQ(Take(), (Lines{"p.FixedUpdate", "p.Update", "p.LateUpdate"}));
+    heir->SetEnabled(true);
+    u->SetEnabled(true);
+    engine.Step(0.02f);
+    EXPECT_EQ(Take(), (Lines{"p.FixedUpdate", "p.Update", "u.Update", "p.LateUpdate", "l.LateUpdate"}));
 }
