@@ -205,8 +205,13 @@ AudioBufferId AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
         backend_->Release(it->second.id);
         buffers_.erase(it);
     }
+    if (!clip->EnsureSamples()) return 0;
     const AudioBufferId id = backend_->Upload(*clip);
-    if (id != 0) buffers_.emplace(clip.get(), CachedBuffer{clip, id});
+    if (id == 0) return 0;
+    buffers_.emplace(clip.get(), CachedBuffer{clip, id});
+    // NOTE: every back end keeps what it needs of a clip (its own PCM copy, or just the length), so
+    // the decoded samples would only be held twice.
+    clip->ReleaseSamples();
     return id;
 }
 
