@@ -182,6 +182,8 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
 void FontAtlas::HoldRows(int rows) {
     if (rows <= this->rows()) return;
     const int held = std::min(kAtlasSize, (rows + kRowStep - 1) / kRowStep * kRowStep);
+    // NOTE: reserve the exact size first, so growing never doubles the copy's capacity.
+    pixels_.reserve(static_cast<std::size_t>(held) * kAtlasSize);
     pixels_.resize(static_cast<std::size_t>(held) * kAtlasSize, 0);
 }
 
