@@ -79,7 +79,8 @@ int Bake(const fs::path& font, const fs::path& fallback, const fs::path& assets,
         glyphs.push_back({cp, std::lround(g->u0 * size), std::lround(g->v0 * size), g->width, g->height, g->bearingX,
                           g->bearingY, g->advance});
     }
-    std::vector<std::uint8_t> rgba(atlas.pixels().size() * 4);
+    // The atlas holds the rows in use; the picture is the whole square, clear below them.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(FontAtlas::kAtlasSize) * FontAtlas::kAtlasSize * 4, 0);
     for (std::size_t i = 0; i < atlas.pixels().size(); ++i) std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, atlas.pixels()[i]);
     fs::create_directories(out);
     const std::string name = font.stem().string();

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/audio/WavCodec.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 #include <cmath>
@@ -55,9 +57,35 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRa
 }
 
 float AudioClip::SampleAt(std::size_t frame, int channel) const {
-    if (frame >= frames_ || channel < 0 || channel >= channels_) return 0.0f;
+    if (frame >= frames_ || channel < 0 || channel >= channels_ || !hasSamples()) return 0.0f;
     const std::size_t i = frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
     return format_ == SampleFormat::Float32 ? floats_[i] : static_cast<float>(ints_[i]) / 32768.0f;
+}
+
+void AudioClip::ReleaseSamples() {
+    if (!CanReleaseSamples()) return;
+    std::vector<float>().swap(floats_);
+    std::vector<std::int16_t>().swap(ints_);
+}
+
+bool AudioClip::EnsureSamples() {
+    if (hasSamples() || !CanReleaseSamples()) return hasSamples();
+    const std::optional<std::string> bytes = ReadTextFile(sourceFile_);
+    if (!bytes) {
+        Log::Error("audio clip '{}': {} could not be read again; the clip stays silent", name_, sourceFile_.string());
+        return false;
+    }
+    WavCodec::Result again = WavCodec::Decode(*bytes, name_);
+    if (!again.clip || again.clip->sampleRate_ != sampleRate_ || again.clip->channels_ != channels_ ||
+        again.clip->frames_ != frames_ || again.clip->format_ != format_) {
+        Log::Error("audio clip '{}': {} changed since it was loaded ({}); the clip stays silent until the game "
+                   "restarts",
+                   name_, sourceFile_.string(), again.clip ? "another layout or length" : again.error);
+        return false;
+    }
+    floats_ = std::move(again.clip->floats_);
+    ints_ = std::move(again.clip->ints_);
+    return true;
 }
 
 }  // namespace engine

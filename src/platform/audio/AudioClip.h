@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -48,6 +49,17 @@ public:
     // In -1..1 whatever the storage.
     float SampleAt(std::size_t frame, int channel) const;
 
+    // The WAV the samples were decoded from, so they can be let go once a device holds its own copy.
+    void SetSourceFile(std::filesystem::path file) { sourceFile_ = std::move(file); }
+    bool CanReleaseSamples() const { return !sourceFile_.empty(); }
+    bool hasSamples() const { return !floats_.empty() || !ints_.empty(); }
+    // Drops the samples of a clip read from a file (a clip made in code keeps them); its layout and
+    // length stay. NOTE: a clip without samples reads as silence until EnsureSamples.
+    void ReleaseSamples();
+    // Decodes the file again when the samples were released; false, with the reason logged, when the
+    // file is gone or no longer matches the clip's layout.
+    bool EnsureSamples();
+
 private:
     std::string name_;
     int sampleRate_ = 0;
@@ -56,6 +68,7 @@ private:
     SampleFormat format_ = SampleFormat::Int16;
     std::vector<float> floats_;
     std::vector<std::int16_t> ints_;
+    std::filesystem::path sourceFile_;
 };
 
 }  // namespace engine

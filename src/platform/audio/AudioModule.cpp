@@ -20,6 +20,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(std::string_view name) {
         Log::Error("audio clip '{}' ({}): {}; save it as a 16-bit PCM or 32-bit float WAV, mono or stereo", name,
                    path->string(), result.error);
     }
+    if (result.clip) result.clip->SetSourceFile(*path);
     return std::move(result.clip);
 }
 

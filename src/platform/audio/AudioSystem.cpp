@@ -207,8 +207,13 @@ AudioBufferId AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
         *it = buffers_.back();
         buffers_.pop_back();
     }
+    if (!clip->EnsureSamples()) return 0;
     const AudioBufferId id = backend_->Upload(*clip);
-    if (id != 0) buffers_.push_back(CachedBuffer{clip.get(), clip, id});
+    if (id == 0) return 0;
+    buffers_.push_back(CachedBuffer{clip.get(), clip, id});
+    // NOTE: every back end keeps what it needs of a clip (its own PCM copy, or just the length), so
+    // the decoded samples would only be held twice.
+    clip->ReleaseSamples();
     return id;
 }
 

@@ -140,7 +140,9 @@ std::string WavCodec::Encode(const AudioClip& clip) {
     const bool isFloat = clip.format() == SampleFormat::Float32;
     const int bits = isFloat ? 32 : 16;
     const auto blockAlign = static_cast<std::uint16_t>(clip.channels() * bits / 8);
-    const auto dataBytes = static_cast<std::uint32_t>(clip.frames() * blockAlign);
+    // From the samples held, so a clip whose samples were released writes no length it lacks.
+    const std::size_t samples = isFloat ? clip.floatSamples().size() : clip.int16Samples().size();
+    const auto dataBytes = static_cast<std::uint32_t>(samples * static_cast<std::size_t>(bits / 8));
     std::string out;
     out.reserve(44 + dataBytes);
     out += "RIFF";

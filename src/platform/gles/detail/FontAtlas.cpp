@@ -10,9 +10,13 @@ namespace engine::detail {
 
 namespace {
 constexpr int kPadding = 2;
+// The CPU copy grows by this many rows: a game's glyphs fill a third of the atlas at most, so the
+// copy holds what is used instead of the whole square.
+constexpr int kRowStep = 64;
 }  // namespace
 
-FontAtlas::FontAtlas() : pixels_(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0) {
+FontAtlas::FontAtlas() {
+    HoldRows(kRowStep);
     // The white corner that untextured boxes sample.
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) pixels_[static_cast<std::size_t>(y * kAtlasSize + x)] = 255;
@@ -29,7 +33,14 @@ void FontAtlas::CreateTexture() {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    // The rows held here, then clear rows for the rest, a block at a time (GL leaves them undefined).
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, rows(), GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(kAtlasSize) * kRowStep, 0);
+    for (int y = rows(); y < kAtlasSize; y += kRowStep) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasSize, std::min(kRowStep, kAtlasSize - y), GL_RED,
+                        GL_UNSIGNED_BYTE, clear.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -76,6 +87,13 @@ bool FontAtlas::LoadBaked(const std::filesystem::path& metrics) {
                    picture.string(), kAtlasSize, kAtlasSize);
         return false;
     }
+    // Only the rows down to the last glyph's padding are kept.
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < bitmap->rgba.size(); i += 4) {
+        if (bitmap->rgba[i] != 0) used = i / 4 / kAtlasSize + 1;
+    }
+    pixels_.clear();
+    HoldRows(static_cast<int>(used) + kPadding);
     for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = bitmap->rgba[i * 4];
     constexpr float s = 1.0f / kAtlasSize;
     for (const nlohmann::json& entry : (*json)["glyphs"]) {
@@ -103,7 +121,7 @@ bool FontAtlas::LoadBaked(const std::filesystem::path& metrics) {
     lineHeight_ = json->value("lineHeight", lineHeight_);
     baked_ = true;
     dirtyTop_ = 0;
-    dirtyBottom_ = kAtlasSize;
+    dirtyBottom_ = rows();
     return true;
 }
 
@@ -126,6 +144,7 @@ const Glyph* FontAtlas::Find(std::uint32_t codepoint) {
         missing_.push_back(codepoint);
         return nullptr;
     }
+    HoldRows(y + h + kPadding);
     for (int row = 0; row < h; ++row) {
         const auto src = bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(row * w);
         std::copy(src, src + w, pixels_.begin() + static_cast<std::ptrdiff_t>((y + row) * kAtlasSize + x));
@@ -158,6 +177,14 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
     shelfX_ += w + kPadding;
     shelfHeight_ = std::max(shelfHeight_, h);
     return true;
+}
+
+void FontAtlas::HoldRows(int rows) {
+    if (rows <= this->rows()) return;
+    const int held = std::min(kAtlasSize, (rows + kRowStep - 1) / kRowStep * kRowStep);
+    // NOTE: reserve the exact size first, so growing never doubles the copy's capacity.
+    pixels_.reserve(static_cast<std::size_t>(held) * kAtlasSize);
+    pixels_.resize(static_cast<std::size_t>(held) * kAtlasSize, 0);
 }
 
 void FontAtlas::Upload() {

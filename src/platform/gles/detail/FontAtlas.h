@@ -40,8 +40,10 @@ public:
 
     // The glyph of a code point, rasterised on first use; none when the font lacks it or is absent.
     const Glyph* Find(std::uint32_t codepoint);
-    // What a baked atlas holds: the pixels and every glyph placed so far.
+    // What a baked atlas holds: the pixels and every glyph placed so far. NOTE: only the rows in
+    // use are kept (kAtlasSize wide, top first); the rows below them are clear.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    int rows() const { return static_cast<int>(pixels_.size() / kAtlasSize); }
     const std::unordered_map<std::uint32_t, Glyph>& glyphs() const { return glyphs_; }
     // Line metrics at the base size.
     float ascender() const { return ascender_; }
@@ -62,6 +64,7 @@ private:
     void CreateTexture();
     bool LoadBaked(const std::filesystem::path& metrics);
     bool Place(int w, int h, int& x, int& y);
+    void HoldRows(int rows);
 
     std::unique_ptr<GlyphRasterizer> rasterizer_;
     bool baked_ = false;
