@@ -6,9 +6,12 @@
 #include "platform/core/Log.h"
 #include "platform/object/Layers.h"
 #include "platform/object/Time.h"
+#include "platform/object/TypeRegistry.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/detail/PrefabNode.h"
+#include "pickups/Collectable.h"
 #include "track/RunnerModel.h"
 #include "track/Segment.h"
 #include "track/SegmentGeometry.h"
@@ -43,10 +46,37 @@ bool KnownScenery(const engine::Prefab& piece, const std::vector<std::string>& p
     return std::find(pool.begin(), pool.end(), piece.name()) != pool.end();
 }
 
+bool IsPickup(const std::string& typeName) {
+    for (const engine::TypeInfo* t = engine::TypeRegistry::Instance().Find(typeName); t; t = t->base()) {
+        if (t->name() == Collectable::StaticTypeName()) return true;
+    }
+    return false;
+}
+
+// The first object in `node`'s tree that holds a pickup, or null.
+const engine::detail::PrefabNode* FindPickup(const engine::detail::PrefabNode& node) {
+    for (const auto& entry : node.components) {
+        if (IsPickup(entry.typeName)) return &node;
+    }
+    for (const auto& child : node.children) {
+        if (const engine::detail::PrefabNode* found = FindPickup(child)) return found;
+    }
+    return nullptr;
+}
+
 int CheckSceneryList(const Zone::Templates& list, const std::string& owner, const char* field,
                      const std::vector<std::string>& pool) {
     int faults = 0;
     for (const auto& piece : list) {
+        // NOTE: a segment hands back its pickups without walking its scenery, so a pickup in a piece
+        // would never go back to its pool.
+        const engine::detail::PrefabNode* pickup = piece && piece->root() ? FindPickup(*piece->root()) : nullptr;
+        if (pickup) {
+            engine::Log::Error("{}: {} uses scenery '{}' whose object '{}' holds a pickup [rule: scenery is "
+                               "dressing only]; lay the pickup with a spawner on the segment instead",
+                               owner, field, piece->name(), pickup->name);
+            ++faults;
+        }
         if (!piece) {
             engine::Log::Error("{}: {} names a scenery template that does not exist [rule: scenery known to the "
                                "pool]; fix the name or add the prefab",

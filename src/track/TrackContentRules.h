@@ -1,9 +1,9 @@
 #pragma once
 // TrackContentRules: the authoring rules of the track content — a game scene with its track, zones
 // that can always yield a segment, segment templates with a Segment that the runner can pass (the
-// passability proof, TrackPassability), scenery the pool knows, the boost section's length, and the
-// tags and layers the game names. Run by `lanes --validate-content`; every fault is logged with the
-// asset, the rule and the fix.
+// passability proof, TrackPassability), scenery the pool knows and that holds no pickup, the boost
+// section's length, and the tags and layers the game names. Run by `lanes --validate-content`;
+// every fault is logged with the asset, the rule and the fix.
 
 #include "platform/core/Json.h"
 #include "track/WorldZone.h"

@@ -153,6 +153,24 @@ TEST_F(TrackContentRulesTest, ZoneFaultsNameTheZoneAndTheRule) {
     }
 }
 
+TEST_F(TrackContentRulesTest, SceneryThatHoldsAPickupIsAFault) {
+    // Deep in the piece, and a pickup type derived from the base: both must be found.
+    AddPrefab("Baited", {{"name", "Baited"},
+                         {"children",
+                          {{{"name", "Shelf"},
+                            {"children", {{{"name", "Coin"}, {"components", {{{"type", "CoinCollectable"}}}}}}}}}}});
+    WorldZone world = GoodWorld();
+    world.zones[1] = MakeZone("Zone_Baited",
+                              {{"primarySegmentTemplates", {"SegA"}}, {"sceneryTemplates", {"Baited"}}});
+    engine::LogCapture log;
+    EXPECT_EQ(Check(world, {"Scenery", "Baited"}), 1);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    const std::string& text = log.Entries()[0].text;
+    for (const char* part : {"data/Zone_Baited.json", "'Baited'", "'Coin'", "[rule: scenery is dressing only]"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
+    }
+}
+
 TEST_F(TrackContentRulesTest, ASceneryAnchorNeedsSceneryAtEveryRank) {
     AddPrefab("Anchored", {{"name", "Anchored"},
                            {"components", {{{"type", "Segment"}, {"sceneryRoot", "Anchor"}}}},
