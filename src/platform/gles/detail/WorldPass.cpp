@@ -37,7 +37,7 @@ std::shared_ptr<const Mesh> MakeShadowMesh() {
     return mesh;
 }
 
-// Boxes smaller on screen than this (about 25 pixels across a phone's half height) go into the
+// Boxes smaller on screen than this (a radius of about 25 pixels on a phone) go into the
 // box batch rather than each being an instance.
 constexpr float kBatchBelow = 0.05f;
 // Pieces smaller than this (about a pixel and a half across a phone's half height) are left out:
