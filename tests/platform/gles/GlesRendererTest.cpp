@@ -93,6 +93,12 @@ protected:
         shadow->SetOpacity(opacity);
         return *shadow;
     }
+    static void Fog(const Color& color, float start, float end) {
+        RenderSettings::SetFog(true);
+        RenderSettings::SetFogColor(color);
+        RenderSettings::SetFogStartDistance(start);
+        RenderSettings::SetFogEndDistance(end);
+    }
     void Render() {
         engine_->Step(1.0f / 60.0f);
         renderer_->ReadPixels(pixels_);
@@ -278,10 +284,7 @@ TEST_F(GlesRendererTest, BusySceneStaysUnderTheDrawCallBudget) {
 TEST_F(GlesRendererTest, FogAndTheWorldBendChangeWhatTheBoxLooksLike) {
     AddCamera();
     AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1}).material().SetShader("Unlit");
-    RenderSettings::SetFog(true);
-    RenderSettings::SetFogColor({0, 1, 0, 1});
-    RenderSettings::SetFogStartDistance(0);
-    RenderSettings::SetFogEndDistance(1);
+    Fog({0, 1, 0, 1}, 0, 1);
     Render();
     const Rgba fogged = At(kWidth / 2, kHeight / 2);
     EXPECT_LT(fogged.r, 10);
@@ -302,10 +305,7 @@ TEST_F(GlesRendererTest, TheSkyRunsFromTheFogColourUpToItsOwnAndStaysBehindAndUn
     sky.material().SetShader("Sky");
     sky.transform().SetLocalScale({400, 400, 400});
     AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, {0.9f, 0.9f, 0.9f, 1}).material().SetShader("Unlit");
-    RenderSettings::SetFog(true);
-    RenderSettings::SetFogColor({1, 0, 0, 1});
-    RenderSettings::SetFogStartDistance(500);
-    RenderSettings::SetFogEndDistance(600);
+    Fog({1, 0, 0, 1}, 500, 600);
     Render();
     Keep("sky.png");
     const Rgba box = At(kWidth / 2, kHeight / 2);
