@@ -125,6 +125,7 @@ void ChallengeManager::NotifyWillCompleteChallenge(const ChallengeRecord& record
 void ChallengeManager::SetWorld(ChallengeWorld value) {
     _currentWorld = &WorldFor(value);
     UpdateRankProgress();
+    LoadShownIcons();
     EventManager::TriggerEvent(Events::WorldChange);
 }
 
@@ -189,6 +190,7 @@ void ChallengeManager::IncrementChallengeRank() {
     _currentWorld->Activate(_currentWorld->rank + 1);
     UpdateOverallRank();
     UpdateRankProgress();
+    LoadShownIcons();
     UpdateSecondarySegments();
 
     const std::string id = engine::Format(kRankAchievementFormat, _challengeRank);
@@ -206,6 +208,7 @@ void ChallengeManager::SetChallengeRank(int rank) {
     _currentWorld->Activate(_currentWorld->ClampRank(rank, "Requested"));
     UpdateOverallRank();
     UpdateRankProgress();
+    LoadShownIcons();
     UpdateSecondarySegments();
 }
 
@@ -266,6 +269,12 @@ void ChallengeManager::Deserialize(Vellicor::Serializer& serializer) {
               PREFS_CHALLENGE_PROGRESS_BP_2, PREFS_CHALLENGE_PROGRESS_BP_3);
     UpdateOverallRank();
     UpdateRankProgress();
+    LoadShownIcons();
+}
+
+void ChallengeManager::LoadShownIcons() const {
+    // The current world's only: a completion in a run shows its icon, read from disk now, not then.
+    for (const auto& record : _currentWorld->activeChallenges) record->Icon();
 }
 
 void ChallengeManager::RegisterType() {

@@ -103,6 +103,7 @@ private:
     void SetChallengeRankValue(int32_t value);
     void NotifyWillCompleteChallenge(const ChallengeRecord& record);
     void UpdateRankProgress();
+    void LoadShownIcons() const;
     void UpdateOverallRank();
     void UpdateSecondarySegments();
     void LoadWorld(WorldChallenges& world, const Vellicor::Serializer& serializer, std::string_view rankKey,

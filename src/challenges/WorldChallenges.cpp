@@ -37,11 +37,8 @@ void WorldChallenges::Activate(int32_t newRank, int32_t progress1, int32_t progr
     activeChallenges.push_back(std::make_shared<ChallengeRecord>(group.challenge1, progress1));
     activeChallenges.push_back(std::make_shared<ChallengeRecord>(group.challenge2, progress2));
     activeChallenges.push_back(std::make_shared<ChallengeRecord>(group.challenge3, progress3));
-    // What a completion in a run shows, its text and its icon, made now (out of the run).
-    for (const auto& record : activeChallenges) {
-        record->Description();
-        record->Icon();
-    }
+    // The text a completion in a run shows, made now (out of the run).
+    for (const auto& record : activeChallenges) record->Description();
 }
 
 int WorldChallenges::CompletedCount() const {

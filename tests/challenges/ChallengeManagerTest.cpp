@@ -70,13 +70,14 @@ TEST_F(ChallengeManagerTest, SteadyCountingAllocatesNothing) {
     EXPECT_EQ(Record(2).Progress(), 1001);
 }
 
-// What a completion in a run shows (its text and its icon) was made as its group became active:
-// the completion itself allocates nothing.
+// What a completion in a run shows was made ahead (its text as its group became active, its icon as
+// the save loaded): the completion itself allocates nothing.
 TEST_F(ChallengeManagerTest, ACompletionShowsTextsMadeAheadWithoutAHeapCall) {
     auto ladder = challengetest::SmallLadder();
     ladder[0].challenge1 = std::make_shared<const Challenge>("Jump over {target} things in one single run",
                                                              ChallengeContext::SingleRun, A::Jump, 2);
     manager->SetLadders(ladder, ladder);
+    LoadFromStore();  // as the game loads its save: the current world's icons are read then
     std::size_t shownLength = 0;
     bool iconShown = false;
     connection = manager->OnWillCompleteChallenge.Connect([&](const ChallengeRecord& record) {
