@@ -1,9 +1,18 @@
 #include "platform/render/detail/MaterialTints.h"
 
-#include <bit>
+#include <cstring>
 #include <functional>
 
 namespace engine::detail {
+
+namespace {
+// NOTE: not std::bit_cast: the web build's standard library lacks it.
+std::uint32_t Bits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+}  // namespace
 
 MaterialTints& MaterialTints::Instance() {
     static MaterialTints tints;
@@ -20,8 +29,7 @@ std::shared_ptr<const Material> MaterialTints::Get(const std::shared_ptr<Materia
     MaterialTints& self = Instance();
     const Key key{base.get(),
                   base->version(),
-                  {std::bit_cast<std::uint32_t>(color.r), std::bit_cast<std::uint32_t>(color.g),
-                   std::bit_cast<std::uint32_t>(color.b), std::bit_cast<std::uint32_t>(color.a)}};
+                  {Bits(color.r), Bits(color.g), Bits(color.b), Bits(color.a)}};
     if (auto found = self.Find(key, base)) return found;
     auto tint = std::make_shared<Material>(*base);
     tint->SetName(base->name() + " (Instance)");
