@@ -110,6 +110,12 @@ bool BoxBatch::Draw() {
                      GL_DYNAMIC_DRAW);
     }
     const auto bytes = static_cast<GLsizeiptr>(boxes * kVerticesPerBox * sizeof(Vertex));
+#ifdef LANES_WEB
+    // WebGL 2 cannot map a buffer: the vertices go through a copy kept for the next frame.
+    staging_.resize(boxes * kVerticesPerBox);
+    Write(staging_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+#else
     void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     if (!mapped) {
         glBindVertexArray(0);
@@ -117,6 +123,7 @@ bool BoxBatch::Draw() {
     }
     Write(static_cast<Vertex*>(mapped));
     glUnmapBuffer(GL_ARRAY_BUFFER);
+#endif
     if (boxes > indexBoxes_) Grow(capacity_);
     // Already in the world: the model and normal matrices are the identity.
     glVertexAttrib2f(kAttrUv, 0.0f, 0.0f);

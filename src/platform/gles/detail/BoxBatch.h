@@ -48,6 +48,9 @@ private:
     void Grow(std::size_t boxes);
 
     std::vector<Box> boxes_;
+#ifdef LANES_WEB
+    std::vector<Vertex> staging_;  // grows to the busiest frame, then stays
+#endif
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;
