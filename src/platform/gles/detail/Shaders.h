@@ -38,12 +38,18 @@ layout(location = 12) in vec3 iNormal2;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uQOffset;
+uniform vec3 uAmbient;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uFog;  // start, end, on
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
 // NOTE: few values between the stages: a software rasteriser sets up each one per triangle.
 // The box edges for a lit piece, the uv (and 0) for the others.
 out vec3 vDetail;
+// The light that varies slowly over a piece (ambient and the sun), and the fog's share in w.
+out vec4 vShade;
 flat out uint vLights;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -51,6 +57,8 @@ void main() {
     vec3 boxEdge = (0.5 - abs(aPosition)) * vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 view = uView * world;
+    // The bend moves points aside, never nearer: the fog's depth is the unbent one.
+    float fog = uFog.z > 0.5 ? (-view.z - uFog.x) / max(uFog.y - uFog.x, 0.0001) : 0.0;
     float d = max(-view.z, 0.0) * 0.01;
 #ifndef SKY
     // The sky surrounds the camera: it is not bent with the ground.
@@ -58,7 +66,13 @@ void main() {
 #endif
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vShade = vec4(0.0, 0.0, 0.0, fog);
 #ifdef LIT
+    // NOTE: exact on flat faces (one normal), near enough on the characters' smooth ones.
+    vec3 n = normalize(vNormal);
+    // Hemisphere ambient: sky-lit from above, a warm bounce from the ground below.
+    vShade.rgb = mix(uAmbient * vec3(0.55, 0.5, 0.45), uAmbient * 1.05, n.y * 0.5 + 0.5);
+    if ((iLights & 256u) != 0u) vShade.rgb += uLightColor * max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
     vDetail = boxEdge;
 #else
     vDetail = vec3(mix(iUvRect.xy, iUvRect.zw, aUv), 0.0);
@@ -78,16 +92,15 @@ in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
 in vec3 vDetail;
+in vec4 vShade;
 flat in uint vLights;
 uniform sampler2D uSprite;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
-uniform vec4 uViewDepth;  // the view matrix's third row: the depth ahead is minus its dot with the point
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec4 uPointPosition[8];  // xyz, range
 uniform vec3 uPointColor[8];
-uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
 uniform int uMode;
 out vec4 oColor;
@@ -155,14 +168,9 @@ void main() {
 #else
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uEye - vWorld);
-    // Hemisphere ambient: sky-lit from above, a warm bounce from the ground below.
-    vec3 skyAmbient = uAmbient * 1.05;
-    vec3 groundAmbient = uAmbient * vec3(0.55, 0.5, 0.45);
-    vec3 light = mix(groundAmbient, skyAmbient, n.y * 0.5 + 0.5);
+    vec3 light = vShade.rgb;
     vec3 specular = vec3(0.0);
-    if ((vLights & 256u) != 0u) {
-        float wrap = max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
-        light += uLightColor * wrap;
+    for (int once = 0; once < 1 && (vLights & 256u) != 0u; ++once) {
         vec3 h = normalize(v - uLightDirection);
         specular = uLightColor * Pow32(max(dot(n, h), 0.0)) * 0.18;
     }
@@ -185,14 +193,10 @@ void main() {
     float rimStrength = (vLights & 512u) != 0u ? 0.55 : 0.12;
     float facing = 1.0 - max(dot(n, v), 0.0);
     float rim = facing * facing * facing * rimStrength;
-    c.rgb = c.rgb * light * detail + specular + (uLightColor + skyAmbient) * rim;
+    c.rgb = c.rgb * light * detail + specular + (uLightColor + uAmbient * 1.05) * rim;
 #endif
-    if (uFog.z > 0.5) {
-        // The bend moves points aside, never nearer: the depth is the unbent one.
-        float depth = -(dot(uViewDepth.xyz, vWorld) + uViewDepth.w);
-        float f = clamp((depth - uFog.x) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-        c.rgb = mix(c.rgb, uFogColor, f);
-    }
+    // NOTE: the fog's share is linear in the point, so the vertices' values interpolate exactly.
+    c.rgb = mix(c.rgb, uFogColor, clamp(vShade.a, 0.0, 1.0));
     oColor = c;
 }
 )";

@@ -31,7 +31,6 @@ bool WorldPrograms::Build() {
         at.projection = program.Uniform("uProjection");
         at.bend = program.Uniform("uQOffset");
         at.eye = program.Uniform("uEye");
-        at.viewDepth = program.Uniform("uViewDepth");
         at.ambient = program.Uniform("uAmbient");
         at.fog = program.Uniform("uFog");
         at.fogColor = program.Uniform("uFogColor");
@@ -50,7 +49,6 @@ void WorldPrograms::Forget() {
 }
 
 void WorldPrograms::SetFrame(const Frame& frame) {
-    const Matrix4& view = frame.view;
     for (std::size_t v = 0; v < kProgramCount; ++v) {
         const Locations& at = locations_[v];
         programs_[v].Use();
@@ -59,7 +57,6 @@ void WorldPrograms::SetFrame(const Frame& frame) {
         glUniformMatrix4fv(at.projection, 1, GL_FALSE, glm::value_ptr(frame.projection));
         glUniform4fv(at.bend, 1, glm::value_ptr(frame.bend));
         glUniform3fv(at.eye, 1, glm::value_ptr(frame.eye));
-        glUniform4f(at.viewDepth, view[0][2], view[1][2], view[2][2], view[3][2]);
         glUniform3fv(at.ambient, 1, glm::value_ptr(frame.ambient));
         glUniform3fv(at.fog, 1, glm::value_ptr(frame.fog));
         glUniform3fv(at.fogColor, 1, glm::value_ptr(frame.fogColor));

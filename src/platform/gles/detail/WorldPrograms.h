@@ -37,7 +37,7 @@ public:
 
 private:
     struct Locations {
-        GLint view = -1, projection = -1, bend = -1, eye = -1, viewDepth = -1, ambient = -1;
+        GLint view = -1, projection = -1, bend = -1, eye = -1, ambient = -1;
         GLint fog = -1, fogColor = -1, lightDirection = -1, lightColor = -1;
         GLint pointPosition = -1, pointColor = -1, sprite = -1, mode = -1;
     };
