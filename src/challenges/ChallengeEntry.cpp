@@ -111,6 +111,10 @@ void ChallengeEntry::SetChallengeRecord(const ChallengeRecord& record) {
     }
 }
 
+void ChallengeEntry::ReserveDescription(std::size_t length) {
+    if (auto* description = _description.Get()) description->ReserveText(length);
+}
+
 void ChallengeEntry::ShowProgress(int value) {
     engine::TextLabel* label = _progress.Get();
     if (label == nullptr || !_challengeRecord) return;

@@ -46,6 +46,9 @@ public:
 
     // Shows `record` (kept as a copy), starting the counter at its previous progress.
     void SetChallengeRecord(const ChallengeRecord& record);
+    // Room in the description's layers for a text of `length` characters: an entry shown during a
+    // run (the banner) gets it when it is built, so that showing a record does not allocate.
+    void ReserveDescription(std::size_t length);
     // On real time: the count-up when the progress moved, then the completion when complete.
     engine::Sequence& AnimateProgress();
     // The line's first child slides in from the right.

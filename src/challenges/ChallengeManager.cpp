@@ -13,6 +13,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/TypeRegistry.h"
 
+#include <algorithm>
 #include <utility>
 
 engine::Ref<ChallengeManager> ChallengeManager::instance;
@@ -35,6 +36,7 @@ void ChallengeManager::Awake() {
     }
     instance = this;
     engine::GameObject::DontDestroyOnLoad(&gameObject());
+    OnWillCompleteChallenge.Reserve(kWillCompleteListeners);
     // Usable before the save store loads it: both worlds at rank 1, nothing counted.
     NormaliseWorlds();
     if (_glimmertonWorld.activeChallenges.empty()) _glimmertonWorld.Activate(1);
@@ -86,6 +88,18 @@ WorldChallenges& ChallengeManager::WorldFor(ChallengeWorld world) {
 
 const WorldChallenges& ChallengeManager::GetWorldChallenges(ChallengeWorld world) const {
     return world == ChallengeWorld::BurrowbyPark ? _burrowbyParkWorld : _glimmertonWorld;
+}
+
+std::size_t ChallengeManager::LongestDescription() const {
+    std::size_t longest = 0;
+    for (const WorldChallenges* world : {&_glimmertonWorld, &_burrowbyParkWorld}) {
+        for (const ChallengeRankGroup& group : world->challenges) {
+            for (const Challenge* challenge : {group.challenge1.get(), group.challenge2.get(), group.challenge3.get()}) {
+                if (challenge) longest = std::max(longest, challenge->ChallengeDescription().size());
+            }
+        }
+    }
+    return longest;
 }
 
 bool ChallengeManager::IsTutorialRun() {

@@ -42,6 +42,8 @@ public:
 
     // Raised when an active challenge reaches its target during play (at most once per record).
     engine::Signal<const ChallengeRecord&> OnWillCompleteChallenge;
+    // Its listeners: the HUD's banner.
+    static constexpr std::size_t kWillCompleteListeners = 1;
     // Raised when the current world's rank reaches the configured switch rank: the track should use
     // only its secondary segments from now on. (The segment manager connects to it.)
     engine::Signal<> OnlyUseSecondariesRequested;
@@ -61,6 +63,8 @@ public:
     void ToggleWorld();
     const WorldChallenges& CurrentWorld() const { return *_currentWorld; }
     const WorldChallenges& GetWorldChallenges(ChallengeWorld world) const;
+    // The length of the longest description on either world's ladder.
+    std::size_t LongestDescription() const;
 
     // 1 + the rank-ups of both worlds.
     int32_t ChallengeRank() const { return _challengeRank; }

@@ -50,7 +50,15 @@ KVOFormatText::KVOFormatText() {
     _rendered.reserve(kUsualTextRoom + kUsualTokenRoom * kUsualTokens);
 }
 
+// NOTE: the tokens are parsed as the object is built, not at Start: a HUD made for a run would
+// otherwise allocate a long token's string in the run's first frame.
 void KVOFormatText::Awake() {
+    BindSink();
+    _tokens.clear();
+    ParseTokens(_formatString, _tokens);
+}
+
+void KVOFormatText::BindSink() {
     if (TextProxy* proxy = GetComponent<TextProxy>()) {
         _textProxy = proxy;
         _setTextAction = &KVOFormatText::WriteProxy;
@@ -67,7 +75,6 @@ void KVOFormatText::Awake() {
 }
 
 void KVOFormatText::Start() {
-    ParseTokens(_formatString, _tokens);
     if (_tokens.empty()) return;
     KVOModel* model = _model.Get();
     if (model == nullptr) {

@@ -42,6 +42,8 @@ public:
 private:
     void ValueChanged(std::string_view keypath, engine::GameObject* srcobj, const KVOValue& oldval,
                       const KVOValue& newval);
+    // Finds the label or proxy the text goes to; an empty format string takes its text.
+    void BindSink();
     void WriteLabel(std::string_view text);
     void WriteProxy(std::string_view text);
 

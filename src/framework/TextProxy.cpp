@@ -71,6 +71,13 @@ void TextProxy::SetText(std::string_view value) {
     }
 }
 
+void TextProxy::ReserveText(std::size_t length) {
+    Collect();
+    for (const auto& label : _texts) {
+        if (engine::TextLabel* layer = label.Get()) layer->ReserveText(length);
+    }
+}
+
 engine::TextLabel* TextProxy::AddSubText() {
     engine::GameObject* child = engine::GameObject::Create(gameObject().name(), &transform());
     // A layer of the same kind as this one: on a canvas when this label has a rect.

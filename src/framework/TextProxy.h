@@ -27,6 +27,8 @@ public:
     const std::string& text() const;
     // Sets the same text on every layer.
     void SetText(std::string_view value);
+    // Room in every layer for a text of `length` characters.
+    void ReserveText(std::size_t length);
     // The layers: this object's label first, then its descendants' depth first. Cached.
     const std::vector<engine::Ref<engine::TextLabel>>& texts() const;
 

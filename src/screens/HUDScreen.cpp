@@ -11,12 +11,32 @@
 #include "platform/object/TypeRegistry.h"
 #include "platform/tween/Tweens.h"
 
+void HUDScreen::Awake() {
+    Vellicor::Screen::Awake();
+    PrepareBanner();
+}
+
 void HUDScreen::Start() {
     if (engine::GameObject* stinger = _challengeStinger.Get()) stinger->SetActive(false);
-    if (ChallengeManager* challenges = ChallengeManager::Instance()) {
-        _willComplete = challenges->OnWillCompleteChallenge.Connect(
-            [this](const ChallengeRecord& record) { OnWillCompleteChallenge(record); });
-    }
+    PrepareBanner();
+}
+
+// Done as the HUD loads, so that the first run neither connects nor grows the banner's texts.
+// Start catches a HUD that loaded before the challenge manager.
+void HUDScreen::PrepareBanner() {
+    if (_willComplete.Connected()) return;
+    ChallengeManager* challenges = ChallengeManager::Instance();
+    if (challenges == nullptr) return;
+    _willComplete = challenges->OnWillCompleteChallenge.Connect(
+        [this](const ChallengeRecord& record) { OnWillCompleteChallenge(record); });
+    if (ChallengeEntry* entry = BannerEntry()) entry->ReserveDescription(challenges->LongestDescription());
+}
+
+ChallengeEntry* HUDScreen::BannerEntry() const {
+    engine::GameObject* stinger = _challengeStinger.Get();
+    if (stinger == nullptr) return nullptr;
+    engine::Transform* line = stinger->transform().Find(kBannerEntryPath);
+    return line != nullptr ? line->gameObject().GetComponent<ChallengeEntry>() : nullptr;
 }
 
 void HUDScreen::OnDestroy() { _willComplete.Disconnect(); }
@@ -55,8 +75,7 @@ void HUDScreen::OnWillCompleteChallenge(const ChallengeRecord& rec) {
     engine::GameObject* stinger = _challengeStinger.Get();
     if (stinger == nullptr) return;
     stinger->SetActive(true);
-    engine::Transform* line = stinger->transform().Find(kBannerEntryPath);
-    ChallengeEntry* entry = line != nullptr ? line->gameObject().GetComponent<ChallengeEntry>() : nullptr;
+    ChallengeEntry* entry = BannerEntry();
     if (entry == nullptr) {
         engine::Log::Warning("HUDScreen '{}': the challenge banner has no ChallengeEntry at '{}'; fix the HUD prefab",
                              name(), kBannerEntryPath);

@@ -6,6 +6,7 @@
 #include "platform/core/Signal.h"
 #include "platform/object/Ref.h"
 
+class ChallengeEntry;
 class ChallengeRecord;
 
 namespace engine {
@@ -30,11 +31,15 @@ public:
     // Pops the banner for `rec` and hides it once the entry's progress animation has played.
     void OnWillCompleteChallenge(const ChallengeRecord& rec);
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
     static void RegisterType();
 
 private:
+    void PrepareBanner();
+    ChallengeEntry* BannerEntry() const;
+
     engine::Connection _willComplete;
 };

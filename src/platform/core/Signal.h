@@ -63,6 +63,10 @@ public:
         return Connection(core_, id);
     }
 
+    // Room for `listeners` connections, made where the owner is built so that connecting later does
+    // not allocate.
+    void Reserve(std::size_t listeners) { core_->slots.reserve(listeners); }
+
     // Listeners connected during the call wait for the next one; disconnected ones are skipped.
     void operator()(Args... args) const {
         Core& c = *core_;

@@ -56,4 +56,6 @@ void ObjectRegistry::Unregister(ObjectHandle handle) {
 
 std::size_t ObjectRegistry::LiveCount() { return g_live; }
 
+std::size_t ObjectRegistry::SlotCapacity() { return Slots().capacity(); }
+
 }  // namespace engine

@@ -27,6 +27,8 @@ public:
         return s.generation == handle.generation ? s.object : nullptr;
     }
     static std::size_t LiveCount();
+    // How many slots fit before the registry grows: tables indexed by handle size themselves to it.
+    static std::size_t SlotCapacity();
 
 private:
     struct Slot {

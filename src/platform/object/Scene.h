@@ -19,6 +19,8 @@ public:
     bool isLoaded() const { return loaded_; }
     int rootCount() const { return static_cast<int>(roots_.size()); }
     const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
+    // Room for `count` roots, so that objects moving in later do not grow the list.
+    void ReserveRoots(std::size_t count) { roots_.reserve(count); }
 
 private:
     friend class World;

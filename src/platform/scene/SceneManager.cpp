@@ -79,6 +79,10 @@ Scene* Build(const SceneAsset& asset, LoadSceneMode mode) {
     // Waking objects may have loaded or unloaded scenes themselves.
     scene = FindByHandle(handle);
     if (!scene) return nullptr;
+    // Pooled copies rest in the persistent scene and move into this one as they are used.
+    const Scene* persistent = world.persistentScene();
+    const int movable = persistent != nullptr && persistent != scene ? persistent->rootCount() : 0;
+    scene->ReserveRoots(static_cast<std::size_t>(scene->rootCount() + movable));
     if (mode == LoadSceneMode::Single) world.SetActiveScene(scene);
     SceneManager::sceneLoaded()(*scene, mode);
     return FindByHandle(handle);

@@ -19,7 +19,6 @@ std::uint32_t g_nextGeneration = 1;
 constexpr std::size_t kInitialTweens = 64;
 constexpr std::size_t kInitialSequences = 16;
 constexpr std::size_t kMinGrowth = 16;
-constexpr std::size_t kExpectedTargets = 16384;
 
 std::uint32_t NextGeneration() {
     if (g_nextGeneration == 0) g_nextGeneration = 1;
@@ -47,7 +46,7 @@ private:
 TweenManager::TweenManager() {
     if (g_instance) Log::Warning("a second TweenManager was made; the newest one now runs Tweens");
     g_instance = this;
-    byTarget_.reserve(kExpectedTargets);
+    FollowRegistryGrowth();
     Reserve(kInitialTweens, kInitialSequences);
 }
 
@@ -155,6 +154,7 @@ Tween* TweenManager::Resolve(std::uint32_t slot, std::uint32_t generation) const
 void TweenManager::OnUpdate() { Update(Time::deltaTime(), Time::unscaledDeltaTime()); }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
+    FollowRegistryGrowth();
     // NOTE: tweens made during the step are appended and first stepped next frame.
     ++walking_;
     const std::size_t count = active_.size();
@@ -263,6 +263,13 @@ void TweenManager::Nest(Tween& child, Sequence& parent) {
     ++staleEntries_;  // its entry in the running list is dropped at the next compaction
 }
 
+// The target table grows with the registry, in the frame that made the objects (a segment laid, a
+// scene built), not later in a quiet frame when one of them is first tweened.
+void TweenManager::FollowRegistryGrowth() {
+    const std::size_t capacity = ObjectRegistry::SlotCapacity();
+    if (byTarget_.size() < capacity) byTarget_.resize(capacity, TargetLink::kNone);
+}
+
 void TweenManager::Retarget(Tween& t, ObjectHandle target) {
     constexpr std::uint32_t kNone = TargetLink::kNone;
     TargetLink& link = links_[t.slot_];
@@ -277,7 +284,9 @@ void TweenManager::Retarget(Tween& t, ObjectHandle target) {
     }
     t.target_ = target;
     if (target.index == 0) return;
-    if (target.index >= byTarget_.size()) byTarget_.resize(target.index + 1, kNone);
+    if (target.index >= byTarget_.size()) {
+        byTarget_.resize(std::max<std::size_t>(target.index + 1, ObjectRegistry::SlotCapacity()), kNone);
+    }
     std::uint32_t& head = byTarget_[target.index];
     link.next = head;
     if (head != kNone) links_[head].prev = t.slot_;

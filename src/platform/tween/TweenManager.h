@@ -98,6 +98,7 @@ private:
     void Nest(Tween& child, Sequence& parent);
     // Moves `t` to the list of the tweens on `target`.
     void Retarget(Tween& t, ObjectHandle target);
+    void FollowRegistryGrowth();
 
     template <class Match>
     int KillMatching(Match&& match, bool complete);

@@ -19,6 +19,8 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string_view text);
+    // Room for a text of `length` characters, so that setting one later does not allocate.
+    void ReserveText(std::size_t length) { text_.reserve(length); }
 
     // A font file name under the fonts the renderer knows.
     const std::string& font() const { return font_; }

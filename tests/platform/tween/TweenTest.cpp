@@ -1,6 +1,8 @@
 #include "TweenFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/object/ObjectRegistry.h"
+#include "support/AllocationCounter.h"
 
 #include <array>
 #include <cmath>
@@ -633,4 +635,21 @@ TEST_F(TweenFixture, KillByTargetGoesInStartOrderAndFollowsRetargeting) {
     EXPECT_TRUE(Tweens::IsTweening(b));
     EXPECT_EQ(Tweens::Kill(b), 1);
     EXPECT_EQ(kills, (std::vector<std::string>{"on b"}));
+}
+
+// The table of tweens by target follows the object registry as it grows: tweening an object made
+// in a busy frame, a frame or more later, allocates nothing.
+TEST_F(TweenFixture, TweeningAnObjectMadeWhileTheRegistryGrewAllocatesNothingLater) {
+    const std::size_t before = ObjectRegistry::SlotCapacity();
+    std::vector<Transform*> made;
+    made.reserve(4 * before);
+    while (ObjectRegistry::SlotCapacity() < 4 * before) made.push_back(&MakeTransform());
+    Frames(1);
+
+    const AllocationCounter allocations;
+    Tweens::MoveX(*made.back(), 1.0f, 0.25f);
+    Tweens::MoveX(*made[made.size() / 2], 1.0f, 0.25f);
+    EXPECT_EQ(allocations.Count(), 0u);
+    Frames(2);
+    EXPECT_FLOAT_EQ(made.back()->position().x, 1.0f);
 }
