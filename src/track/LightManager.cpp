@@ -19,14 +19,14 @@ void LightManager::Start() {
 
 void LightManager::FixedUpdate() {
     const engine::Transform* runner = player.Get();
-    if (runner == nullptr) return;
-    const float z = transform().position().z - runner->position().z;
-    if (working) return;
+    if (runner == nullptr || working) return;
     engine::Light* lamp = light.Get();
     if (lamp == nullptr) return;
-    if ((lamp->enabled() && z < disableDistance) || z > enableDistance) {
+    const float z = transform().position().z - runner->position().z;
+    // A dark lamp out of range stays as it is: switching it off again only held back its next switch.
+    if (lamp->enabled() && (z < disableDistance || z > enableDistance)) {
         SwitchOff();
-    } else if (!lamp->enabled() && z >= disableDistance) {
+    } else if (!lamp->enabled() && z >= disableDistance && z <= enableDistance) {
         // A lamp left behind stays dark instead of flashing on and off until its segment goes.
         SwitchOn(*lamp);
     }

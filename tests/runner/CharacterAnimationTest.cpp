@@ -39,7 +39,10 @@ float AngleBetween(const engine::Quaternion& a, const engine::Quaternion& b) {
 
 class CharacterAnimationTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterGameTypes(); }
+    void SetUp() override {
+        RegisterGameTypes();
+        engine.SetRenderingEnabled(true);  // headless, no one sees the joints and they are not posed
+    }
     void TearDown() override { engine::Prefs::Reset(); }
 
     engine::Platform platform;

@@ -196,6 +196,7 @@ TEST_F(RunCameraTest, HoverDriftsAndComesBackEveryCycle) {
 }
 
 TEST_F(RunCameraTest, BillboardFacesTheCameraAndFixedRotationIgnoresItsParent) {
+    engine::Engine::Current().SetRenderingEnabled(true);  // billboards turn only when drawn
     rig->SetActive(true);
     cameraObject->transform().SetRotation(engine::EulerDegrees({20.0f, 35.0f, 0.0f}));
     engine::GameObject* parent = engine::GameObject::Create("Parent");
@@ -210,6 +211,7 @@ TEST_F(RunCameraTest, BillboardFacesTheCameraAndFixedRotationIgnoresItsParent) {
 }
 
 TEST_F(RunCameraTest, BillboardWithoutMainCameraStaysAsItIs) {
+    engine::Engine::Current().SetRenderingEnabled(true);
     cameraObject->SetTag("Untagged");
     rig->SetActive(true);
     engine::GameObject* sign = engine::GameObject::Create("Sign");

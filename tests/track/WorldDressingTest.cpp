@@ -234,6 +234,16 @@ TEST_F(LampTest, ALampJustBeyondReachStaysDark) {
     }
 }
 
+TEST_F(LampTest, ADarkLampComingIntoReachSwitchesOnAtOnce) {
+    LightManager* manager = MakeLamp(kEnable + 1.0f, false);
+    Seconds(0.3f);
+    EXPECT_FALSE(manager->working) << "a dark lamp out of reach has nothing to switch";
+    runner->SetPosition({0.0f, 0.0f, 2.0f});
+    Frame();
+    EXPECT_TRUE(lamp->enabled());
+    EXPECT_TRUE(manager->working);
+}
+
 TEST_F(LampTest, ALampInReachFadesInAndGoesOutOnceBehind) {
     LightManager* manager = MakeLamp(kEnable - 1.0f, false);
     Frame();

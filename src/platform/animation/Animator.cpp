@@ -7,6 +7,7 @@
 #include "platform/animation/StateBehaviourRegistry.h"
 #include "platform/animation/detail/NameHash.h"
 #include "platform/core/Log.h"
+#include "platform/object/Engine.h"
 #include "platform/object/GameObject.h"
 
 namespace engine {
@@ -442,6 +443,9 @@ void Animator::FinishTransition() {
 }
 
 void Animator::WriteValues() {
+    // Headless, a pose no one draws is not worth computing; time, events and hooks go on as drawn.
+    const bool drawn = Engine::Current().renderingEnabled();
+    if (!drawn && bindings_.onlyDrawn()) return;
     auto sampleTime = [this](const Playback& p) {
         const AnimatorState& s = State(p.state);
         if (!s.clip) return 0.0f;
@@ -453,10 +457,10 @@ void Animator::WriteValues() {
     };
     const bool fading = inTransition_;
     bindings_.Begin(State(current_.state).writeDefaults, !fading || State(next_.state).writeDefaults);
-    bindings_.Sample(current_.state, sampleTime(current_), 0);
-    if (fading) bindings_.Sample(next_.state, sampleTime(next_), 1);
+    bindings_.Sample(current_.state, sampleTime(current_), 0, drawn);
+    if (fading) bindings_.Sample(next_.state, sampleTime(next_), 1, drawn);
     const double weight = fading && fadeDuration_ > 0.0 ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0, 1.0) : 0.0;
-    bindings_.Apply(static_cast<float>(weight));
+    bindings_.Apply(static_cast<float>(weight), drawn);
 }
 
 void Animator::CallHooks(const Playback& p, Hook which) {

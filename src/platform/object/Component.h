@@ -43,6 +43,10 @@ public:
     std::uint16_t typeId() const { return typeId_; }
     // Data-only components (transforms, renderers, volumes) are kept out of the update lists.
     virtual bool ReceivesUpdates() const { return true; }
+    // What play makes of the component: renderers are only drawn and bookkeeping is never looked
+    // at, so the pose of parts that carry nothing else matters only when something draws.
+    enum class PlayRole : std::uint8_t { Steers, Drawn, Bookkeeping };
+    virtual PlayRole playRole() const { return PlayRole::Steers; }
 
     template <class T>
     T* GetComponent() const;

@@ -15,6 +15,14 @@ namespace {
 World* g_current = nullptr;
 constexpr int kMaxStartPasses = 16;
 constexpr int kMaxDestroyPasses = 16;
+
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
 }  // namespace
 
 World::World() {
@@ -135,6 +143,11 @@ void World::RefreshActivation(GameObject& object) {
 }
 
 void World::UpdateActive(GameObject& go, bool parentActive) {
+    Transform& t = go.transform();
+    // NOTE: a pooled piece is hundreds of objects spread over the heap, and waking or sleeping it
+    // waits on memory, not on work: what the walk reads next is asked for before it is needed.
+    for (const auto& c : go.components_) Prefetch(c.get());
+    for (const Transform* child : t.children_) Prefetch(child);
     const bool want = go.activeSelf_ && parentActive;
     if (want != go.activeInHierarchy_) {
         go.activeInHierarchy_ = want;
@@ -156,7 +169,7 @@ void World::UpdateActive(GameObject& go, bool parentActive) {
             }
         }
     }
-    Transform& t = go.transform();
+    for (const Transform* child : t.children_) Prefetch(&child->gameObject().activeInHierarchy_);
     for (size_t i = 0; i < t.children_.size(); ++i) {
         GameObject& child = t.children_[i]->gameObject();
         if (child.activeInHierarchy_ != (child.activeSelf_ && go.activeInHierarchy_)) {

@@ -16,6 +16,7 @@ class Renderer : public Component {
     LANES_COMPONENT(Renderer)
 public:
     bool ReceivesUpdates() const override { return false; }
+    PlayRole playRole() const override { return PlayRole::Drawn; }
 
     // The shared material: an asset many renderers use, or the default of this kind of renderer.
     const std::shared_ptr<Material>& sharedMaterial() const;

@@ -72,6 +72,42 @@ TEST_F(AnimationTest, ClipDrivesEveryKindOfProperty) {
     EXPECT_NEAR(t.localPosition().x, 2.0f, 1e-4f) << "a clip that does not loop holds its last pose";
 }
 
+namespace {
+// Stands for a renderer: only drawing reads it.
+class Paint : public Component {
+    LANES_COMPONENT(Paint)
+public:
+    bool ReceivesUpdates() const override { return false; }
+    PlayRole playRole() const override { return PlayRole::Drawn; }
+};
+}  // namespace
+
+TEST_F(AnimationTest, HeadlessItPosesOnlyPartsThatPlayCanRead) {
+    auto controller = Controller(R"({"states": [{"name": "Wave", "clip": {"length": 1, "curves": [
+        {"path": "Lid", "property": "localPosition.x", "keys": [[0, 0], [1, 2]]},
+        {"path": "Door", "property": "localPosition.x", "keys": [[0, 0], [1, 2]]},
+        {"path": "Marker", "property": "localPosition.x", "keys": [[0, 0], [1, 2]]}],
+        "events": [{"time": 0.5, "method": "Ping"}]}}]})");
+    Animator* a = Rig(controller);
+    lid->AddComponent<Paint>();
+    GameObject* door = GameObject::Create("Door", &rig->transform());
+    door->AddComponent<Paint>();
+    door->AddComponent<OtherProbe>();
+    GameObject* marker = GameObject::Create("Marker", &rig->transform());
+    ASSERT_FALSE(engine.renderingEnabled());
+
+    Frames(2);  // 0.5 s, nothing drawn
+    EXPECT_FLOAT_EQ(LidX(), 0.0f) << "a part that carries only what is drawn keeps its pose";
+    EXPECT_NEAR(door->transform().localPosition().x, 1.0f, 1e-4f) << "a part with a behaviour is posed";
+    EXPECT_NEAR(marker->transform().localPosition().x, 1.0f, 1e-4f) << "a bare part is there to be read";
+    EXPECT_EQ(probe->pings, 1) << "events fire as when drawn";
+    EXPECT_NEAR(a->GetCurrentStateInfo().normalizedTime, 0.5f, 1e-5f);
+
+    engine.SetRenderingEnabled(true);
+    Frames(1);
+    EXPECT_NEAR(LidX(), 1.5f, 1e-4f) << "drawn, every part is posed";
+}
+
 TEST(AnimationClipTest, BadCurvesAreLeftOutNamingTheAsset) {
     LogCapture log;
     auto clip = AnimationClip::FromText(R"({"curves": [

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/object/GameObject.h"
@@ -91,6 +92,7 @@ void AnimatorBindings::Clear() {
     receivers_.clear();
     controller_ = nullptr;
     built_ = false;
+    onlyDrawn_ = false;
 }
 
 void AnimatorBindings::Build(const AnimatorController& controller, GameObject& root) {
@@ -101,7 +103,25 @@ void AnimatorBindings::Build(const AnimatorController& controller, GameObject& r
     for (const AnimatorState& state : controller.states()) {
         stateSlot_.push_back(state.clip ? SlotFor(*state.clip, root, keys) : -1);
     }
+    onlyDrawn_ = std::all_of(targets_.begin(), targets_.end(), [](const Target& t) { return t.drawOnly; });
     built_ = true;
+}
+
+bool AnimatorBindings::OnlyDrawingReads(GameObject& go) {
+    // NOTE: decided when bound; what the parts carry later does not change it.
+    bool drawn = false;
+    const bool onlyRenderers = go.Visit(
+        [&drawn](GameObject& part) {
+            for (const auto& c : part.components()) {
+                if (ComponentCast<Transform>(c.get())) continue;
+                const Component::PlayRole role = c->playRole();
+                if (role == Component::PlayRole::Steers) return false;
+                drawn = drawn || role == Component::PlayRole::Drawn;
+            }
+            return true;
+        },
+        true);
+    return onlyRenderers && drawn;
 }
 
 int AnimatorBindings::SlotFor(const AnimationClip& clip, GameObject& root,
@@ -142,7 +162,11 @@ int AnimatorBindings::TargetFor(const ClipCurve& curve, const AnimationClip& cli
     if (!ResolveTarget(curve, clip, t->gameObject(), target, defaults)) return -1;
     target.clip = clip.name();
     target.firstChannel = static_cast<int>(channels_.size());
-    for (int c = 0; c < target.channelCount; ++c) channels_.push_back({defaults[c], defaults[c], 0.0f, 0.0f, false});
+    // Active flags and float properties can steer the game (a collider, a button); poses and
+    // colours of parts that carry only renderers are read by drawing alone.
+    target.drawOnly = target.kind != Kind::Active && target.kind != Kind::Float && OnlyDrawingReads(t->gameObject());
+    for (int c = 0; c < target.channelCount; ++c)
+        channels_.push_back({defaults[c], defaults[c], 0.0f, 0.0f, false, target.drawOnly});
     targets_.push_back(std::move(target));
     keys.emplace_back(key, static_cast<int>(targets_.size()) - 1);
     return static_cast<int>(targets_.size()) - 1;
@@ -260,18 +284,21 @@ void AnimatorBindings::Begin(bool defaultsA, bool defaultsB) {
     }
 }
 
-void AnimatorBindings::Sample(int state, float clipTime, int side) {
+void AnimatorBindings::Sample(int state, float clipTime, int side, bool drawn) {
     if (state < 0 || state >= static_cast<int>(stateSlot_.size())) return;
     const int slot = stateSlot_[static_cast<size_t>(state)];
     if (slot < 0) return;
     for (const BoundCurve& bc : slots_[static_cast<size_t>(slot)].curves) {
         Channel& c = channels_[static_cast<size_t>(bc.channel)];
+        if (!drawn && c.drawOnly) continue;
         (side == 0 ? c.a : c.b) = bc.curve->Evaluate(clipTime);
     }
 }
 
-void AnimatorBindings::Apply(float weightB) {
-    for (Target& t : targets_) Write(t, weightB);
+void AnimatorBindings::Apply(float weightB, bool drawn) {
+    for (Target& t : targets_) {
+        if (drawn || !t.drawOnly) Write(t, weightB);
+    }
 }
 
 float AnimatorBindings::Mix(const Channel& c, float weightB, bool step) const {

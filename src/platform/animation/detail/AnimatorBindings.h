@@ -29,10 +29,14 @@ public:
     void RestoreDefaults();
 
     // One evaluation: Begin, Sample the current state into side 0 and a cross-fade's destination
-    // into side 1, then Apply with the destination's weight.
+    // into side 1, then Apply with the destination's weight. When nothing is drawn (`drawn` false)
+    // the values only drawing reads are left as they are.
     void Begin(bool defaultsA, bool defaultsB);
-    void Sample(int state, float clipTime, int side);
-    void Apply(float weightB);
+    void Sample(int state, float clipTime, int side, bool drawn);
+    void Apply(float weightB, bool drawn);
+    // True when every value the clips write is one only drawing reads: the pose of parts that
+    // carry renderers and nothing else. Such an animator has nothing to write while nothing draws.
+    bool onlyDrawn() const { return onlyDrawn_; }
 
     // The events of a state's clip, as the clip orders them.
     int EventCount(int state) const;
@@ -47,6 +51,7 @@ private:
         float a = 0.0f;
         float b = 0.0f;
         bool bound = false;
+        bool drawOnly = false;  // its target's
     };
     struct Target {
         Kind kind = Kind::Position;
@@ -58,6 +63,7 @@ private:
         int firstChannel = 0;
         int channelCount = 1;
         bool failed = false;
+        bool drawOnly = false;  // a pose or colour of parts only drawing reads
     };
     struct BoundCurve {
         const AnimationCurve* curve = nullptr;
@@ -85,6 +91,7 @@ private:
     bool ResolveTarget(const ClipCurve& curve, const AnimationClip& clip, GameObject& go, Target& target,
                        float* defaults);
     void BindEvent(const AnimationEvent& event, const AnimationClip& clip, GameObject& root, Slot& slot);
+    static bool OnlyDrawingReads(GameObject& go);
     float Mix(const Channel& c, float weightB, bool step) const;
     void Write(Target& target, float weightB);
 
@@ -95,6 +102,7 @@ private:
     std::vector<int> stateSlot_;  // per state: its clip's slot, or -1
     std::vector<Receiver> receivers_;
     bool built_ = false;
+    bool onlyDrawn_ = false;
 };
 
 }  // namespace engine::detail

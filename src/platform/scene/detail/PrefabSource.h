@@ -14,6 +14,7 @@ class PrefabSource final : public Component {
 public:
     explicit PrefabSource(std::shared_ptr<const PrefabNode> node) : node_(std::move(node)) {}
     bool ReceivesUpdates() const override { return false; }
+    PlayRole playRole() const override { return PlayRole::Bookkeeping; }
 
     const std::shared_ptr<const PrefabNode>& node() const { return node_; }
 
