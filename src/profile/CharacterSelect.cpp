@@ -1,5 +1,6 @@
 #include "profile/CharacterSelect.h"
 
+#include "framework/TransitonScreen.h"
 #include "game_flow/EventHandler.h"
 #include "game_flow/EventManager.h"
 #include "game_flow/Events.h"
@@ -16,6 +17,7 @@
 #include "profile/Character.h"
 #include "profile/PlayerManager.h"
 #include "runner/InGameCharacter.h"
+#include "track/SegmentPool.h"
 
 #include <algorithm>
 
@@ -37,6 +39,19 @@ engine::Animator* AnimatorOf(engine::Transform& model) {
     return model.gameObject().GetComponentInChildren<engine::Animator>(true);
 }
 
+// A free copy of `prefab` from the segment pool, placed as a fresh clone is; else a fresh clone.
+engine::GameObject* TakeOrClone(const engine::Prefab& prefab, engine::Transform& parent) {
+    const auto& root = *prefab.root();
+    if (SegmentPool* pool = SegmentPool::Instance()) {
+        if (engine::GameObject* copy = pool->Take(prefab, parent, root.position)) {
+            copy->transform().SetLocalRotation(root.rotation);
+            copy->transform().SetLocalScale(root.scale);
+            return copy;
+        }
+    }
+    return engine::Instantiate(prefab, &parent);
+}
+
 }  // namespace
 
 engine::GameObject* CharacterSelect::SelectedCharacter() const {
@@ -44,7 +59,13 @@ engine::GameObject* CharacterSelect::SelectedCharacter() const {
     return &transform().GetChild(_selectedIndex)->gameObject();
 }
 
-void CharacterSelect::Start() { Build(); }
+void CharacterSelect::Start() {
+    Build();
+    if (!_keepBeforeSceneSwap.Connected()) {
+        _keepBeforeSceneSwap =
+            Vellicor::TransitonScreen::WillSwapGameScene().Connect([this] { KeepModelsForNextScene(); });
+    }
+}
 
 void CharacterSelect::OnEnable() { Listen(); }
 
@@ -53,7 +74,10 @@ void CharacterSelect::OnDisable() {
     engine::Tweens::Kill(&transform());
 }
 
-void CharacterSelect::OnDestroy() { StopListening(); }
+void CharacterSelect::OnDestroy() {
+    StopListening();
+    _keepBeforeSceneSwap.Disconnect();
+}
 
 void CharacterSelect::Listen() {
     if (_listening) return;
@@ -86,12 +110,14 @@ void CharacterSelect::Build() {
     std::shared_ptr<engine::Prefab> shadow = engine::Resources::Load<engine::Prefab>(kShadowTemplate);
     const auto& characters = profile->CharacterData();
     _placements.reserve(characters.size());
+    _models.reserve(characters.size());
     for (size_t i = 0; i < characters.size(); ++i) {
         if (CloneModel(*characters[i], static_cast<int>(i), shadow) == nullptr) {
             // A placeholder keeps child i matched with character i.
             engine::GameObject* hole = engine::GameObject::Create(characters[i]->Identifier(), &transform());
             hole->transform().SetLocalPosition({kSpacing * static_cast<float>(i), 0.0f, 0.0f});
             _placements.push_back({});
+            _models.push_back({});
         }
     }
     _selectedIndex = profile->SelectedCharacterIdx();
@@ -103,14 +129,19 @@ engine::GameObject* CharacterSelect::CloneModel(const Character& character, int 
                                                 const std::shared_ptr<engine::Prefab>& shadow) {
     const std::shared_ptr<engine::Prefab> model = character.CharacterTemplate();
     if (model == nullptr) return nullptr;  // Character has logged the missing asset
-    engine::GameObject* clone = engine::Instantiate(*model, &transform());
+    engine::GameObject* clone = TakeOrClone(*model, transform());
     if (clone == nullptr) return nullptr;
     engine::Transform& t = clone->transform();
     _placements.push_back({t.localPosition(), t.localRotation(), t.localScale()});
+    Built& built = _models.emplace_back();
+    built.model = clone;
 
     if (shadow != nullptr) {
         if (engine::Transform* spine = FindDescendant(t, kShadowParent)) {
-            if (engine::GameObject* s = engine::Instantiate(*shadow, spine)) s->transform().SetLocalPosition(kShadowOffset);
+            if (engine::GameObject* s = TakeOrClone(*shadow, *spine)) {
+                s->transform().SetLocalPosition(kShadowOffset);
+                built.shadow = s;
+            }
         } else {
             engine::Log::Warning("CharacterSelect: the model '{}' of character '{}' has no child named \"{}\"; it "
                                  "stands without a shadow",
@@ -127,6 +158,24 @@ engine::GameObject* CharacterSelect::CloneModel(const Character& character, int 
     t.SetLocalScale(t.localScale() / carouselScale);
     t.SetLocalRotation(glm::inverse(transform().rotation()) * t.localRotation());
     return clone;
+}
+
+void CharacterSelect::KeepModelsForNextScene() {
+    if (SegmentPool::Instance() == nullptr) return;
+    for (size_t i = 0; i < _models.size(); ++i) {
+        engine::GameObject* model = _models[i].model.Get();
+        // NOTE: the runner's model goes with the scene: a run changes more of it than a restore
+        // puts back.
+        if (model == nullptr || model->transform().parent() != &transform()) continue;
+        // Apart first: a restore takes away what was added under the model.
+        SegmentPool::Release(_models[i].shadow);
+        // Free copies rest at their template's own placement.
+        const Placement& p = _placements[i];
+        model->transform().SetLocalPosition(p.position);
+        model->transform().SetLocalRotation(p.rotation);
+        model->transform().SetLocalScale(p.scale);
+        SegmentPool::Release(_models[i].model);
+    }
 }
 
 void CharacterSelect::RefreshVisuals() {

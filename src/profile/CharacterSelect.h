@@ -1,11 +1,14 @@
 #pragma once
-// CharacterSelect: the menu's 3D carousel — one clone of every offered character's model, slid
+// CharacterSelect: the menu's 3D carousel — one copy of every offered character's model, slid
 // to the selected one, each model's animator told whether it is unlocked and selected. At the
 // start of a run the selected model goes to the runner and the carousel switches itself off.
+// The models still in the carousel, and their shadows, go to the segment pool before the scene
+// is swapped between runs, so the next scene's carousel takes them instead of building them.
 
 #include "platform/core/Math.h"
 #include "platform/core/Signal.h"
 #include "platform/object/Component.h"
+#include "platform/object/Ref.h"
 
 #include <cstdint>
 #include <memory>
@@ -60,13 +63,23 @@ private:
     void Build();
     engine::GameObject* CloneModel(const Character& character, int index,
                                    const std::shared_ptr<engine::Prefab>& shadow);
+    // Gives the models still in the carousel and their shadows to the segment pool.
+    void KeepModelsForNextScene();
     void RefreshVisuals();
     void Scroll();
     void Listen();
     void StopListening();
 
+    // A built model and its shadow, kept to hand them back; per child, in child order.
+    struct Built {
+        engine::Ref<engine::GameObject> model;
+        engine::Ref<engine::GameObject> shadow;
+    };
+
     std::vector<Placement> _placements;  // per child, in child order
+    std::vector<Built> _models;
     engine::Connection _selectionChanged;
+    engine::Connection _keepBeforeSceneSwap;
     bool _built = false;
     bool _listening = false;
 };

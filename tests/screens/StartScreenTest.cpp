@@ -1,15 +1,18 @@
 // The menu: buttons that follow the selected character, buying with coins, switching worlds, the
 // swipe on the menu, and the 3D carousel behind it (its slide, its models' parameters, the hand-over
-// of the selected model to the runner) and the rank-gated objects.
+// of the selected model to the runner, its models kept across the scene swap) and the rank-gated
+// objects.
 
 #include "StartScreenFixture.h"
 
+#include "framework/TransitonScreen.h"
 #include "game_flow/Events.h"
 #include "game_flow/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "profile/LockUntilLevel.h"
 #include "runner/CharacterSwipeManager.h"
 #include "runner/InGameCharacter.h"
+#include "track/SegmentPool.h"
 
 #include <algorithm>
 
@@ -264,6 +267,64 @@ TEST_F(StartScreenFixture, AtTheRunStartTheSelectedModelGoesToTheRunner) {
     EXPECT_FALSE(carousel->gameObject().activeSelf());
     EXPECT_EQ(runner->animator(), selected->GetComponentInChildren<engine::Animator>(true));
     EXPECT_EQ(carousel->transform().childCount(), static_cast<int>(profile->CharacterData().size()) - 1);
+}
+
+// Between runs the scene is swapped: the models still in the carousel go to the segment pool and
+// the next scene's carousel takes them back, looking as freshly built ones do.
+TEST_F(StartScreenFixture, TheNextScenesCarouselTakesBackTheModelsKeptAcrossTheSwap) {
+    SegmentPool& pool = SegmentPool::Acquire();
+    auto* runnerObject = engine::GameObject::Create("Runner");
+    auto* modelRoot = engine::GameObject::Create("ModelRoot", &runnerObject->transform());
+    runnerObject->AddComponent<InGameCharacter>()->_modelRoot = engine::Ref<engine::Transform>(&modelRoot->transform());
+    Build(0);
+    profile->SetSelectedCharacterIdx(2);
+    ShowMenu();
+    const auto& characters = profile->CharacterData();
+    const int count = static_cast<int>(characters.size());
+    std::vector<engine::GameObject*> first;
+    for (int i = 0; i < count; ++i) first.push_back(&carousel->transform().GetChild(i)->gameObject());
+    EventManager::TriggerEvent(Events::GameStart);
+    ASSERT_EQ(first[2]->transform().parent(), &modelRoot->transform());
+
+    for (int swap = 0; swap < 3; ++swap) {
+        SCOPED_TRACE(swap);
+        Vellicor::TransitonScreen::WillSwapGameScene()();
+        EXPECT_EQ(carousel->transform().childCount(), 0);
+        for (int i = 0; i < count; ++i) {
+            const bool kept = swap > 0 || i != 2;  // the runner's model goes with the first scene
+            EXPECT_EQ(pool.FreeCount(*characters[static_cast<size_t>(i)]->CharacterTemplate()), kept ? 1 : 0) << i;
+        }
+        // The old scene goes; a raise after it must reach nothing of it.
+        engine::Object::Destroy(&carousel->gameObject());
+        Frame();
+        Vellicor::TransitonScreen::WillSwapGameScene()();
+
+        auto* next = engine::GameObject::Create("CharacterSelect");
+        next->transform().SetPosition({0.0f, 0.0f, 5.0f});
+        next->transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        next->transform().SetLocalScale({5.0f, 5.0f, 5.0f});
+        carousel = next->AddComponent<CharacterSelect>();
+        Frame();
+        ASSERT_EQ(carousel->transform().childCount(), count);
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            engine::Transform& model = *carousel->transform().GetChild(i);
+            if (swap == 0 && i != 2) {
+                EXPECT_EQ(&model.gameObject(), first[static_cast<size_t>(i)]) << "taken back";
+            }
+            EXPECT_EQ(pool.FreeCount(*characters[static_cast<size_t>(i)]->CharacterTemplate()), 0);
+            EXPECT_FLOAT_EQ(model.localPosition().x, CharacterSelect::kSpacing * static_cast<float>(i));
+            EXPECT_NEAR(model.lossyScale().y, 1.0f, 1e-4f);
+            engine::Transform* spine = model.Find("Spine01");
+            ASSERT_NE(spine, nullptr);
+            EXPECT_EQ(spine->childCount(), 1) << "one shadow, not one per load";
+            EXPECT_TRUE(spine->GetChild(0)->gameObject().activeInHierarchy());
+            engine::Animator* animator = ModelAnimator(*carousel, i);
+            ASSERT_NE(animator, nullptr);
+            EXPECT_EQ(animator->GetBool("Unlocked"), characters[static_cast<size_t>(i)]->IsUnlocked());
+            EXPECT_EQ(animator->GetBool("Selected"), i == 2);
+        }
+    }
 }
 
 // --- rank-gated objects -----------------------------------------------------------------------

@@ -40,6 +40,16 @@ template <class T, class = void>
 struct IsEnumWithNames : std::false_type {};
 template <class T>
 struct IsEnumWithNames<T, std::void_t<decltype(EnumTraits<T>::entries)>> : std::true_type {};
+
+// Field types worth reading once per prefab and storing into every instance: their value is the
+// same for every instance (no reference to resolve), and reading it costs more than storing it
+// (an asset looked up by name, a colour parsed from text). Plain numbers read as fast as stored.
+template <class T>
+struct IsReadAhead : std::bool_constant<std::is_same_v<T, Color>> {};
+template <class T>
+struct IsReadAhead<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsReadAhead<std::vector<T>> : IsReadAhead<T> {};
 }  // namespace detail
 
 // Registered structs (definition assets and their parts) read field by field.

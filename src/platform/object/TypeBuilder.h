@@ -6,11 +6,24 @@
 #include "platform/object/FieldTraits.h"
 #include "platform/object/TypeInfo.h"
 
+#include <optional>
 #include <type_traits>
 
 namespace engine {
 
 class TypeRegistry;
+
+namespace detail {
+// The value `read` would store into a fresh field; none when the JSON is faulty.
+// NOTE: every read-ahead type's reader overwrites the whole value, so a fresh one is alike.
+template <class V>
+std::optional<V> ReadAhead(const Json& v) {
+    FieldContext scratch("read ahead");
+    V value{};
+    if (!FieldTraits<V>::Read(v, scratch, value).empty() || scratch.errorCount() > 0) return std::nullopt;
+    return value;
+}
+}  // namespace detail
 
 template <class T>
 class TypeBuilder {
@@ -29,23 +42,41 @@ public:
     TypeBuilder& Field(std::string_view name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         M T::*m = member;
-        info_.fields_.push_back(FieldInfo{std::string(name), FieldTraits<M>::Name(),
-                                          [m](void* instance, const Json& v, FieldContext& ctx) {
-                                              return FieldTraits<M>::Read(v, ctx, Cast(instance)->*m);
-                                          }});
+        FieldInfo field{std::string(name), FieldTraits<M>::Name(),
+                        [m](void* instance, const Json& v, FieldContext& ctx) {
+                            return FieldTraits<M>::Read(v, ctx, Cast(instance)->*m);
+                        },
+                        {}};
+        if constexpr (detail::IsReadAhead<M>::value) {
+            field.readAhead = [m](const Json& v) -> FieldStore {
+                std::optional<M> value = detail::ReadAhead<M>(v);
+                if (!value) return {};
+                return [m, stored = std::move(*value)](void* instance) { Cast(instance)->*m = stored; };
+            };
+        }
+        info_.fields_.push_back(std::move(field));
         return *this;
     }
 
     // A field set through code, for values that need more than a plain store.
     template <class V, class Setter>
     TypeBuilder& Property(std::string_view name, Setter setter) {
-        info_.fields_.push_back(FieldInfo{std::string(name), FieldTraits<V>::Name(),
-                                          [setter](void* instance, const Json& v, FieldContext& ctx) {
-                                              V value{};
-                                              std::string error = FieldTraits<V>::Read(v, ctx, value);
-                                              if (error.empty()) setter(*Cast(instance), value);
-                                              return error;
-                                          }});
+        FieldInfo field{std::string(name), FieldTraits<V>::Name(),
+                        [setter](void* instance, const Json& v, FieldContext& ctx) {
+                            V value{};
+                            std::string error = FieldTraits<V>::Read(v, ctx, value);
+                            if (error.empty()) setter(*Cast(instance), value);
+                            return error;
+                        },
+                        {}};
+        if constexpr (detail::IsReadAhead<V>::value) {
+            field.readAhead = [setter](const Json& v) -> FieldStore {
+                std::optional<V> value = detail::ReadAhead<V>(v);
+                if (!value) return {};
+                return [setter, stored = std::move(*value)](void* instance) { setter(*Cast(instance), stored); };
+            };
+        }
+        info_.fields_.push_back(std::move(field));
         return *this;
     }
 

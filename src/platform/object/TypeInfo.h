@@ -23,12 +23,19 @@ class FieldContext;
 // The optional argument of a configured event binding.
 using EventArg = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
 
+// Sets a value read ahead of time into the field of an instance.
+using FieldStore = std::function<void(void* instance)>;
+
 struct FieldInfo {
     std::string name;
     std::string typeName;  // for error messages: "float", "enum CharacterPosition", "Transform reference"
     // Reads the JSON value into the field of `instance`; returns an error text, empty on success.
     // NOTE: for components `instance` is always a Component*, for other types the exact type.
     std::function<std::string(void* instance, const nlohmann::json& value, FieldContext& ctx)> read;
+    // Reads the JSON value once, for a field whose value is the same in every instance and dear to
+    // read (assets, colours): what `read` would store, or empty when the value is faulty. Unset
+    // for the other field types, which are read for each instance.
+    std::function<FieldStore(const nlohmann::json& value)> readAhead;
 };
 
 struct MethodInfo {

@@ -12,6 +12,7 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 TypeInfo& TypeRegistry::Emplace(std::string_view name, std::type_index type) {
+    ++generation_;
     if (auto it = byType_.find(type); it != byType_.end()) {
         TypeInfo& info = *it->second;
         info.fields_.clear();
@@ -33,6 +34,7 @@ void TypeRegistry::SetBase(std::type_index type, std::type_index base) {
     TypeInfo* t = byType_.count(type) ? byType_.at(type) : nullptr;
     const TypeInfo* b = Find(base);
     if (!t) return;
+    ++generation_;
     if (!b) {
         Log::Error("type '{}' names a base that is not registered yet; register the base first", t->name());
         return;

@@ -5,6 +5,7 @@
 #include "platform/object/TypeBuilder.h"
 #include "platform/object/TypeInfo.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -61,6 +62,9 @@ public:
     static int ReadFields(Component& component, const Json& object, FieldContext& ctx, std::string_view where,
                           std::initializer_list<std::string_view> skip = {});
 
+    // Changes whenever a type's tables change, so that what was worked out from them is redone.
+    std::uint64_t generation() const { return generation_; }
+
 private:
     TypeInfo& Emplace(std::string_view name, std::type_index type);
     void SetBase(std::type_index type, std::type_index base);
@@ -68,6 +72,7 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ struct ResourceState {
     std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>, NameHash, std::equal_to<>>>
         cache;
     std::unordered_map<std::string, std::string> texts;
+    std::uint64_t generation = 0;
 };
 
 ResourceState& State() {
@@ -120,6 +121,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
 }
 
 void Resources::RegisterErased(std::type_index type, ErasedLoader loader) {
+    ++State().generation;
     State().loaders[type] = std::move(loader);
 }
 
@@ -141,9 +143,15 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
 }
 
 void Resources::AddErased(std::type_index type, std::string_view name, std::shared_ptr<void> asset) {
+    ++State().generation;
     State().cache[type][std::string(name)] = std::move(asset);
 }
 
-void Resources::ClearCache() { State().cache.clear(); }
+void Resources::ClearCache() {
+    ++State().generation;
+    State().cache.clear();
+}
+
+std::uint64_t Resources::generation() { return State().generation; }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -63,6 +64,9 @@ public:
     }
 
     static void ClearCache();
+    // Changes whenever a name may come to load another asset (the cache cleared, an asset added, a
+    // loader registered), so that assets looked up ahead of time are looked up again.
+    static std::uint64_t generation();
 
 private:
     using ErasedLoader = std::function<std::shared_ptr<void>(std::string_view)>;

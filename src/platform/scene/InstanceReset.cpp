@@ -6,6 +6,7 @@
 #include "platform/object/TypeInfo.h"
 #include "platform/object/World.h"
 #include "platform/scene/Prefab.h"
+#include "platform/scene/detail/CompiledFields.h"
 #include "platform/scene/detail/PrefabSource.h"
 
 #include <nlohmann/json.hpp>
@@ -53,11 +54,9 @@ bool IsPlain(const FieldInfo& field) {
 }
 
 void RestoreFields(const ComponentEntry& entry, Component& component, FieldContext& ctx) {
-    for (auto it = entry.fields.begin(); it != entry.fields.end(); ++it) {
-        const FieldInfo* field = entry.type->FindField(it.key());
-        // NOTE: the value was read (and any fault reported) when the instance was built.
-        if (field && IsPlain(*field)) field->read(static_cast<void*>(&component), it.value(), ctx);
-    }
+    if (entry.fields.empty()) return;
+    // NOTE: the values were read (and any fault reported) when the instance was built.
+    entry.fields.CompiledFor(*entry.type).ApplyIf(static_cast<void*>(&component), entry.fields, ctx, IsPlain);
 }
 
 void RestoreComponents(const PrefabNode& node, GameObject& go, FieldContext& ctx) {

@@ -4,6 +4,7 @@
 #include "platform/object/Layers.h"
 #include "platform/object/TypeRegistry.h"
 #include "platform/object/World.h"
+#include "platform/scene/detail/CompiledFields.h"
 #include "platform/scene/detail/PrefabSource.h"
 
 #include <fmt/format.h>
@@ -118,7 +119,7 @@ void PrefabBuilder::AddComponents(const PrefabNode& node, GameObject& go) {
             where_.assign(path_);
             where_ += '.';
             where_ += entry.typeName;
-            TypeRegistry::ReadFields(*entry.type, static_cast<void*>(component), entry.fields, ctx, where_);
+            entry.fields.CompiledFor(*entry.type).Apply(static_cast<void*>(component), entry.fields, ctx, where_);
         }
         if (entry.enabled) component->SetEnabled(*entry.enabled);
     }
