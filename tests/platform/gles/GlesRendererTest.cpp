@@ -397,6 +397,27 @@ TEST_F(GlesRendererTest, SmallFarBoxesGoOutInOneCallAndLookAsTheyWouldAlone) {
     EXPECT_EQ(renderer_->drawCalls(), 2) << "a box seen big is an instance of its own batch";
 }
 
+// The ground goes after what stands on it (its hidden pixels are then not shaded): a thin mark
+// lying on it still shows, and so do the small far boxes of the batch standing on it.
+TEST_F(GlesRendererTest, MarksAndSmallBoxesOnTheGroundShowThoughTheGroundIsDrawnLast) {
+    AddCamera();
+    AddLight();
+    MeshRenderer& ground = AddMesh(PrimitiveType::Plane, {0, 0, 30}, {0.3f, 0.3f, 0.3f, 1});
+    ground.transform().SetLocalScale({2, 1, 8});
+    Render();
+    const std::vector<std::uint8_t> bare = pixels_;
+    const Rgba road = At(kWidth / 2, kHeight / 2);
+    // As thin as the lane dashes, in the middle of the view.
+    AddMesh(PrimitiveType::Box, {0, 0.005f, 1.2f}, Color::White()).transform().SetLocalScale({0.3f, 0.01f, 0.6f});
+    AddMesh(PrimitiveType::Box, {1.5f, 0.5f, 40}, {0.9f, 0.1f, 0.1f, 1});
+    Render();
+    const Rgba mark = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(mark.r, road.r + 60) << "the mark lies over the ground";
+    int apart = 0;
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) apart += pixels_[i] > bare[i] + 60 && pixels_[i + 1] < bare[i + 1] ? 1 : 0;
+    EXPECT_GT(apart, 10) << "red pixels of the far box over the ground";
+}
+
 // Live particles are drawn where they are; a disabled system's are not.
 TEST_F(GlesRendererTest, ParticlesOfEnabledSystemsAreDrawn) {
     AddCamera();

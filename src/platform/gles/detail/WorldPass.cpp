@@ -66,6 +66,7 @@ WorldPass::~WorldPass() {
 bool WorldPass::Init() {
     shadowMesh_ = MakeShadowMesh();
     boxMesh_ = Mesh::Primitive(PrimitiveType::Box);
+    planeMesh_ = Mesh::Primitive(PrimitiveType::Plane);
     return CreateGpuObjects();
 }
 
@@ -233,7 +234,9 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         const GpuMesh* mesh = MeshFor(*r, model, mode);
         if (Batched(mesh, mode, queue, model, color, layer)) continue;
         Item* item = Add(mesh, mode, queue, model, color, layer, eye);
-        if (item && mode == kLit) item->instance.lights = LitMask(layer, model, *mesh, r->mesh() == boxMesh_);
+        if (!item) continue;
+        item->ground = queue == 0 && r->mesh() == planeMesh_;
+        if (mode == kLit) item->instance.lights = LitMask(layer, model, *mesh, r->mesh() == boxMesh_);
     }
 }
 
@@ -317,8 +320,9 @@ void WorldPass::Collect(const Camera& camera) {
     CollectSprites(camera, eye, facing);
     CollectParticles(camera, eye, facing);
     CollectShadows(camera, eye);
-    // Queues in order, each by batch; opaque near to far within a batch, so that the depth test
-    // spares the shading of what is hidden; see-through far to near, so that it blends right.
+    // Queues in order, each by batch, the ground last of the opaque; opaque near to far within a
+    // batch, so that the depth test spares the shading of what is hidden; see-through far to near,
+    // so that it blends right.
     // NOTE: the items stay put and their indices are sorted: an item is too big to move cheaply.
     order_.resize(items_.size());
     std::iota(order_.begin(), order_.end(), 0u);
@@ -326,6 +330,7 @@ void WorldPass::Collect(const Camera& camera) {
         const Item& a = items_[left];
         const Item& b = items_[right];
         if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.ground != b.ground) return b.ground;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mode != b.mode) return a.mode < b.mode;
         if (a.texture != b.texture) return a.texture < b.texture;
@@ -386,15 +391,17 @@ int WorldPass::Submit() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     const auto sameBatch = [](const Item& a, const Item& b) {
-        return a.queue == b.queue && a.mesh == b.mesh && a.mode == b.mode && a.texture == b.texture;
+        return a.queue == b.queue && a.ground == b.ground && a.mesh == b.mesh && a.mode == b.mode &&
+               a.texture == b.texture;
     };
     bool boxesDrawn = false;
     for (std::size_t first = 0; first < order_.size();) {
         const Item& head = items_[order_[first]];
         std::size_t end = first + 1;
         while (end < order_.size() && sameBatch(items_[order_[end]], head)) ++end;
-        // The box batch goes last of the opaque pieces: the nearer ones have filled the depth.
-        if (head.queue > 0 && !boxesDrawn) {
+        // The box batch goes after the other opaque pieces, which have filled the depth, and
+        // before the ground it stands on.
+        if ((head.queue > 0 || head.ground) && !boxesDrawn) {
             boxesDrawn = true;
             draws += SubmitBoxes();
             queue = -1;

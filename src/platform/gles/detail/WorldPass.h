@@ -55,6 +55,9 @@ private:
         GLuint texture = 0;
         int mode = kLit;
         int queue = 0;  // 0 opaque, 1 shadows, 2 transparent
+        // The ground's flat planes go after every other opaque piece: what stands on them has
+        // filled the depth, so their hidden pixels are not shaded.
+        bool ground = false;
         float distance = 0.0f;
         Instance instance{};
     };
@@ -90,6 +93,7 @@ private:
     BoxBatch boxes_;
     std::shared_ptr<const Mesh> shadowMesh_;
     std::shared_ptr<const Mesh> boxMesh_;
+    std::shared_ptr<const Mesh> planeMesh_;
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
