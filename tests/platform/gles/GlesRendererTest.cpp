@@ -397,6 +397,28 @@ TEST_F(GlesRendererTest, SmallFarBoxesGoOutInOneCallAndLookAsTheyWouldAlone) {
     EXPECT_EQ(renderer_->drawCalls(), 2) << "a box seen big is an instance of its own batch";
 }
 
+// The unit box's soft edge shade is baked into its colour whether it is batched (above) or an
+// instance of its own: seen big it looks as the same box made in code in the shaded colour.
+TEST_F(GlesRendererTest, AUnitBoxSeenBigHasTheBoxShadeAsInTheBatch) {
+    AddCamera();
+    AddLight();
+    const Quaternion turn = glm::angleAxis(0.5f, glm::normalize(Vector3(0.3f, 1, 0)));
+    MeshRenderer& box = AddMesh(PrimitiveType::Box, {0, 0.8f, 1}, {0.9f, 0.3f, 0.2f, 1});
+    box.transform().SetRotation(turn);
+    Render();
+    const std::vector<std::uint8_t> instanced = pixels_;
+    EXPECT_GT(CountNotSky(0, 0, kWidth, kHeight), 2000) << "the box is seen big";
+
+    box.gameObject().SetActive(false);
+    MeshRenderer& alone = AddMesh(PrimitiveType::Box, {0, 0.8f, 1}, {0.9f * 0.78f, 0.3f * 0.78f, 0.2f * 0.78f, 1});
+    alone.SetMesh(std::make_shared<const Mesh>(Mesh::Generate(PrimitiveType::Box)));
+    alone.transform().SetRotation(turn);
+    Render();
+    int apart = 0;
+    for (std::size_t i = 0; i < pixels_.size(); ++i) apart += std::abs(pixels_[i] - instanced[i]) > 2 ? 1 : 0;
+    EXPECT_EQ(apart, 0) << "channels that differ from the code-made box in the shaded colour";
+}
+
 // The ground goes after what stands on it (its hidden pixels are then not shaded): a thin mark
 // lying on it still shows, and so do the small far boxes of the batch standing on it.
 TEST_F(GlesRendererTest, MarksAndSmallBoxesOnTheGroundShowThoughTheGroundIsDrawnLast) {

@@ -10,9 +10,6 @@
 namespace engine::detail {
 
 namespace {
-// NOTE: a box's every vertex is a corner, so the shader's soft edge is at its darkest over the
-// whole box; the batch bakes that into the colour rather than carry each box's size.
-constexpr float kEdgeShade = 0.78f;
 constexpr std::size_t kIndicesPerBox = 36;
 // A busy street's worth of small boxes, kept from the first frame so that none grows later.
 constexpr std::size_t kReservedBoxes = 2048;
@@ -64,11 +61,10 @@ void BoxBatch::Forget() {
 }
 
 void BoxBatch::Add(const Matrix4& model, const Color& color, std::uint32_t lights) {
-    const float shade = (lights & kEdgeBit) != 0u ? kEdgeShade : 1.0f;
     const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
     boxes_.push_back({model,
-                      {byte(color.r * shade), byte(color.g * shade), byte(color.b * shade), byte(color.a)},
-                      lights & ~kEdgeBit});
+                      {byte(color.r * kBoxShade), byte(color.g * kBoxShade), byte(color.b * kBoxShade), byte(color.a)},
+                      lights});
 }
 
 void BoxBatch::Write(Vertex* out) const {

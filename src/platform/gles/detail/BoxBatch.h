@@ -23,7 +23,8 @@ public:
     void Forget();
 
     void Clear() { boxes_.clear(); }
-    // A unit box placed by `model`, in `color`, lit by the lights of `lights` (the instance mask).
+    // A unit box placed by `model`, in `color` (given its box shade here), lit by the lights of
+    // `lights` (the instance mask).
     void Add(const Matrix4& model, const Color& color, std::uint32_t lights);
     int boxes() const { return static_cast<int>(boxes_.size()); }
     // Draws what was added with the world program in use and its lit mode set; false when empty.

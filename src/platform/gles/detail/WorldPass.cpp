@@ -181,11 +181,10 @@ std::uint32_t WorldPass::WithoutFarLights(std::uint32_t lights, const Matrix4& m
     return lights;
 }
 
-std::uint32_t WorldPass::LitMask(int layer, const Matrix4& model, const GpuMesh& mesh, bool box) const {
+std::uint32_t WorldPass::LitMask(int layer, const Matrix4& model, const GpuMesh& mesh) const {
     std::uint32_t lights = layer >= 0 && layer < 32 ? layerLights_[static_cast<std::size_t>(layer)] : 0u;
     lights = WithoutFarLights(lights, model, mesh);
     if (layer == runnerLayer_) lights |= kRimBit;
-    if (box) lights |= kEdgeBit;
     return lights;
 }
 
@@ -196,7 +195,7 @@ bool WorldPass::Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4&
     if (std::max({color.r, color.g, color.b}) > 1.0f) return false;
     if (volume_.ScreenRadius(model, mesh->center, mesh->radius) >= kBatchBelow) return false;
     // NOTE: a box the camera cannot see counts as batched: it is left out either way.
-    if (volume_.Sees(model, mesh->center, mesh->radius)) boxes_.Add(model, color, LitMask(layer, model, *mesh, true));
+    if (volume_.Sees(model, mesh->center, mesh->radius)) boxes_.Add(model, color, LitMask(layer, model, *mesh));
     return true;
 }
 
@@ -236,7 +235,10 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         Item* item = Add(mesh, mode, queue, model, color, layer, eye);
         if (!item) continue;
         item->ground = queue == 0 && r->mesh() == planeMesh_;
-        if (mode == kLit) item->instance.lights = LitMask(layer, model, *mesh, r->mesh() == boxMesh_);
+        if (mode != kLit) continue;
+        item->instance.lights = LitMask(layer, model, *mesh);
+        if (r->mesh() == boxMesh_)
+            for (int c = 0; c < 3; ++c) item->instance.color[c] *= kBoxShade;
     }
 }
 

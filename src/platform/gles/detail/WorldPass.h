@@ -78,8 +78,8 @@ private:
     bool Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer);
     // The light mask without the point lights whose range cannot reach the piece.
     std::uint32_t WithoutFarLights(std::uint32_t lights, const Matrix4& model, const GpuMesh& mesh) const;
-    // The lit mask of a mesh renderer's piece: its layer's lights that reach it, and its shading hints.
-    std::uint32_t LitMask(int layer, const Matrix4& model, const GpuMesh& mesh, bool box) const;
+    // The lit mask of a mesh renderer's piece: its layer's lights that reach it, and its shading hint.
+    std::uint32_t LitMask(int layer, const Matrix4& model, const GpuMesh& mesh) const;
     void Upload();
     int Submit();
     // Draws the box batch in the opaque state; leaves that state to be set again.
