@@ -397,6 +397,39 @@ TEST_F(GlesRendererTest, SmallFarBoxesGoOutInOneCallAndLookAsTheyWouldAlone) {
     EXPECT_EQ(renderer_->drawCalls(), 2) << "a box seen big is an instance of its own batch";
 }
 
+// The batch leaves out the faces turned from the camera; under the world bend, which turns far
+// faces, every face the camera sees is still there: each box looks as it does drawn alone.
+TEST_F(GlesRendererTest, SmallFarBoxesKeepEveryFaceTheCameraSeesUnderTheBend) {
+    AddCamera();
+    AddLight();
+    struct Case {
+        Vector3 at;
+        float bend;
+    };
+    // Aside and far ahead, where the bend moves a box further aside than it stands and so shows
+    // the side turned from the road; one low, seen from above.
+    const Case cases[] = {{{6, 1, 100}, 0}, {{6, 1, 100}, 12}, {{-6, 1, 100}, 12}, {{6, 1, 100}, -12}, {{0, 0.2f, 50}, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "box at x " << c.at.x << " bend " << c.bend);
+        Shader::SetGlobalVector("_QOffset", {c.bend, 0, 0, 0});
+        MeshRenderer& box = AddMesh(PrimitiveType::Box, c.at, {0.9f, 0.3f, 0.2f, 1});
+        box.transform().SetLocalScale({2.5f, 2.5f, 2.5f});
+        Render();
+        ASSERT_EQ(renderer_->drawCalls(), 1);
+        const std::vector<std::uint8_t> batched = pixels_;
+        ASSERT_GT(CountNotSky(0, 0, kWidth, kHeight), 10) << "the box is seen";
+        box.gameObject().SetActive(false);
+        MeshRenderer& alone = AddMesh(PrimitiveType::Box, c.at, {0.9f * 0.78f, 0.3f * 0.78f, 0.2f * 0.78f, 1});
+        alone.SetMesh(std::make_shared<const Mesh>(Mesh::Generate(PrimitiveType::Box)));
+        alone.transform().SetLocalScale({2.5f, 2.5f, 2.5f});
+        Render();
+        int apart = 0;
+        for (std::size_t i = 0; i < pixels_.size(); ++i) apart += std::abs(pixels_[i] - batched[i]) > 2 ? 1 : 0;
+        EXPECT_EQ(apart, 0) << "channels that differ from the box drawn alone";
+        alone.gameObject().SetActive(false);
+    }
+}
+
 // The unit box's soft edge shade is baked into its colour whether it is batched (above) or an
 // instance of its own: seen big it looks as the same box made in code in the shaded colour.
 TEST_F(GlesRendererTest, AUnitBoxSeenBigHasTheBoxShadeAsInTheBatch) {

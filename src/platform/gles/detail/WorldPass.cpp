@@ -447,7 +447,9 @@ int WorldPass::SubmitBoxes() {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     programs_.Use(kLit);
-    return boxes_.Draw() ? 1 : 0;
+    // The bend moves a point aside by _QOffset × (d / 100)², so turns a face by up to the slope of that.
+    const float bendTurn = 2.0e-4f * glm::length(Vector2(frame_.bend.x, frame_.bend.y));
+    return boxes_.Draw(frame_.eye, bendTurn) ? 1 : 0;
 }
 
 int WorldPass::Draw(const Camera& camera, float aspect) {
