@@ -130,6 +130,33 @@ protected:
             for (int x = x0; x < x1; ++x) n += IsSky(At(x, y)) ? 0 : 1;
         return n;
     }
+    struct BoxPair {
+        int draws = 0;  // for the unit box
+        int seen = 0;   // pixels the unit box covered
+        int apart = 0;  // channels that differ between the two pictures
+    };
+    // Draws a unit box, then the same box made in code (which has no box shade) in the shaded
+    // colour, and compares the two pictures; both are hidden again.
+    BoxPair DrawBesideTheBoxMadeInCode(const Vector3& at, const Quaternion& turn, const Vector3& scale) {
+        BoxPair pair;
+        const Color color{0.9f, 0.3f, 0.2f, 1};
+        MeshRenderer& box = AddMesh(PrimitiveType::Box, at, color);
+        box.transform().SetRotation(turn);
+        box.transform().SetLocalScale(scale);
+        Render();
+        pair.draws = renderer_->drawCalls();
+        pair.seen = CountNotSky(0, 0, kWidth, kHeight);
+        const std::vector<std::uint8_t> unit = pixels_;
+        box.gameObject().SetActive(false);
+        MeshRenderer& alone = AddMesh(PrimitiveType::Box, at, {color.r * 0.78f, color.g * 0.78f, color.b * 0.78f, 1});
+        alone.SetMesh(std::make_shared<const Mesh>(Mesh::Generate(PrimitiveType::Box)));
+        alone.transform().SetRotation(turn);
+        alone.transform().SetLocalScale(scale);
+        Render();
+        for (std::size_t i = 0; i < pixels_.size(); ++i) pair.apart += std::abs(pixels_[i] - unit[i]) > 2 ? 1 : 0;
+        alone.gameObject().SetActive(false);
+        return pair;
+    }
 
     static SdlWindow* window_;
     std::unique_ptr<Engine> engine_;
@@ -368,24 +395,12 @@ TEST_F(GlesRendererTest, SmallFarBoxesGoOutInOneCallAndLookAsTheyWouldAlone) {
     AddCamera();
     AddLight();
     const Quaternion turn = glm::angleAxis(0.5f, glm::normalize(Vector3(0.3f, 1, 0)));
-    MeshRenderer& box = AddMesh(PrimitiveType::Box, {1.5f, 0.8f, 40}, {0.9f, 0.3f, 0.2f, 1});
-    box.transform().SetRotation(turn);
-    Render();
-    EXPECT_EQ(renderer_->drawCalls(), 1);
-    const std::vector<std::uint8_t> batched = pixels_;
-    EXPECT_GT(CountNotSky(0, 0, kWidth, kHeight), 20) << "the far box is seen";
+    const BoxPair pair = DrawBesideTheBoxMadeInCode({1.5f, 0.8f, 40}, turn, Vector3(1));
+    EXPECT_EQ(pair.draws, 1);
+    EXPECT_GT(pair.seen, 20) << "the far box is seen";
+    EXPECT_EQ(pair.apart, 0) << "channels that differ from the box drawn alone";
 
-    box.gameObject().SetActive(false);
-    MeshRenderer& alone = AddMesh(PrimitiveType::Box, {1.5f, 0.8f, 40}, {0.9f * 0.78f, 0.3f * 0.78f, 0.2f * 0.78f, 1});
-    alone.SetMesh(std::make_shared<const Mesh>(Mesh::Generate(PrimitiveType::Box)));
-    alone.transform().SetRotation(turn);
-    Render();
-    int apart = 0;
-    for (std::size_t i = 0; i < pixels_.size(); ++i) apart += std::abs(pixels_[i] - batched[i]) > 2 ? 1 : 0;
-    EXPECT_EQ(apart, 0) << "channels that differ from the box drawn alone";
-
-    alone.gameObject().SetActive(false);
-    box.gameObject().SetActive(true);
+    AddMesh(PrimitiveType::Box, {1.5f, 0.8f, 40}, Color::White());
     for (int i = 0; i < 40; ++i)
         AddMesh(PrimitiveType::Box, {static_cast<float>(i % 8 - 4) * 3.0f, 0.5f, 40.0f + static_cast<float>(i / 8) * 6.0f},
                 Color::White());
@@ -395,6 +410,60 @@ TEST_F(GlesRendererTest, SmallFarBoxesGoOutInOneCallAndLookAsTheyWouldAlone) {
     AddMesh(PrimitiveType::Box, {0, 0.5f, 0}, Color::White());
     Render();
     EXPECT_EQ(renderer_->drawCalls(), 2) << "a box seen big is an instance of its own batch";
+}
+
+// The batch leaves out the faces turned from the camera; under the world bend, which turns far
+// faces, every face the camera sees is still there: each box looks as it does drawn alone.
+TEST_F(GlesRendererTest, SmallFarBoxesKeepEveryFaceTheCameraSeesUnderTheBend) {
+    AddCamera();
+    AddLight();
+    struct Case {
+        Vector3 at;
+        float bend;
+    };
+    // Aside and far ahead, where the bend moves a box further aside than it stands and so shows
+    // the side turned from the road; one low, seen from above.
+    const Case cases[] = {{{6, 1, 100}, 0}, {{6, 1, 100}, 12}, {{-6, 1, 100}, 12}, {{6, 1, 100}, -12}, {{0, 0.2f, 50}, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "box at x " << c.at.x << " bend " << c.bend);
+        Shader::SetGlobalVector("_QOffset", {c.bend, 0, 0, 0});
+        const BoxPair pair = DrawBesideTheBoxMadeInCode(c.at, Quaternion(1, 0, 0, 0), Vector3(2.5f));
+        EXPECT_EQ(pair.draws, 1) << "batched";
+        EXPECT_GT(pair.seen, 10) << "the box is seen";
+        EXPECT_EQ(pair.apart, 0) << "channels that differ from the box drawn alone";
+    }
+}
+
+// The unit box's soft edge shade is baked into its colour whether it is batched (above) or an
+// instance of its own: seen big it looks as the same box made in code in the shaded colour.
+TEST_F(GlesRendererTest, AUnitBoxSeenBigHasTheBoxShadeAsInTheBatch) {
+    AddCamera();
+    AddLight();
+    const Quaternion turn = glm::angleAxis(0.5f, glm::normalize(Vector3(0.3f, 1, 0)));
+    const BoxPair pair = DrawBesideTheBoxMadeInCode({0, 0.8f, 1}, turn, Vector3(1));
+    EXPECT_GT(pair.seen, 2000) << "the box is seen big";
+    EXPECT_EQ(pair.apart, 0) << "channels that differ from the code-made box in the shaded colour";
+}
+
+// The ground goes after what stands on it (its hidden pixels are then not shaded): a thin mark
+// lying on it still shows, and so do the small far boxes of the batch standing on it.
+TEST_F(GlesRendererTest, MarksAndSmallBoxesOnTheGroundShowThoughTheGroundIsDrawnLast) {
+    AddCamera();
+    AddLight();
+    MeshRenderer& ground = AddMesh(PrimitiveType::Plane, {0, 0, 30}, {0.3f, 0.3f, 0.3f, 1});
+    ground.transform().SetLocalScale({2, 1, 8});
+    Render();
+    const std::vector<std::uint8_t> bare = pixels_;
+    const Rgba road = At(kWidth / 2, kHeight / 2);
+    // As thin as the lane dashes, in the middle of the view.
+    AddMesh(PrimitiveType::Box, {0, 0.005f, 1.2f}, Color::White()).transform().SetLocalScale({0.3f, 0.01f, 0.6f});
+    AddMesh(PrimitiveType::Box, {1.5f, 0.5f, 40}, {0.9f, 0.1f, 0.1f, 1});
+    Render();
+    const Rgba mark = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(mark.r, road.r + 60) << "the mark lies over the ground";
+    int apart = 0;
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) apart += pixels_[i] > bare[i] + 60 && pixels_[i + 1] < bare[i + 1] ? 1 : 0;
+    EXPECT_GT(apart, 10) << "red pixels of the far box over the ground";
 }
 
 // Live particles are drawn where they are; a disabled system's are not.

@@ -10,10 +10,9 @@
 namespace engine::detail {
 
 namespace {
-// NOTE: a box's every vertex is a corner, so the shader's soft edge is at its darkest over the
-// whole box; the batch bakes that into the colour rather than carry each box's size.
-constexpr float kEdgeShade = 0.78f;
 constexpr std::size_t kIndicesPerBox = 36;
+// A face turned this little away from the camera is kept: rounding and the bend's estimate.
+constexpr float kKeptTurn = 0.02f;
 // A busy street's worth of small boxes, kept from the first frame so that none grows later.
 constexpr std::size_t kReservedBoxes = 2048;
 }  // namespace
@@ -31,7 +30,6 @@ bool BoxBatch::Create() {
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
     capacity_ = 0;
-    indexBoxes_ = 0;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -60,71 +58,82 @@ void BoxBatch::Forget() {
     vbo_ = 0;
     ibo_ = 0;
     capacity_ = 0;
-    indexBoxes_ = 0;
 }
 
 void BoxBatch::Add(const Matrix4& model, const Color& color, std::uint32_t lights) {
-    const float shade = (lights & kEdgeBit) != 0u ? kEdgeShade : 1.0f;
     const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
     boxes_.push_back({model,
-                      {byte(color.r * shade), byte(color.g * shade), byte(color.b * shade), byte(color.a)},
-                      lights & ~kEdgeBit});
+                      {byte(color.r * kBoxShade), byte(color.g * kBoxShade), byte(color.b * kBoxShade), byte(color.a)},
+                      lights});
 }
 
-void BoxBatch::Write(Vertex* out) const {
+std::size_t BoxBatch::Write(const Vector3& eye, float bendTurn, Vertex* out, std::uint32_t* indices) const {
+    // NOTE: the unit box is six faces of four vertices, each face's two triangles on its own four.
     const Mesh& unit = *Mesh::Primitive(PrimitiveType::Box);
+    std::uint32_t written = 0;
+    std::uint32_t* const firstIndex = indices;
     for (const Box& box : boxes_) {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(box.model)));
-        for (std::size_t i = 0; i < kVerticesPerBox; ++i) {
-            const Vector3 p(box.model * Vector4(unit.positions[i], 1.0f));
-            const Vector3 n = normalMatrix * unit.normals[i];
-            *out++ = {{p.x, p.y, p.z},
-                      {n.x, n.y, n.z},
-                      {box.color[0], box.color[1], box.color[2], box.color[3]},
-                      box.lights};
+        for (std::size_t f = 0; f < kFaces; ++f) {
+            const std::size_t first = f * kVerticesPerFace;
+            const Vector3 corner(box.model * Vector4(unit.positions[first], 1.0f));
+            const Vector3 toEye = eye - corner;
+            const Vector3 facing = normalMatrix * unit.normals[first];
+            // A face turned away is culled anyway; its vertices need not be shaded.
+            const float reach = glm::length(toEye) * glm::length(facing);
+            if (glm::dot(facing, toEye) < -(kKeptTurn + bendTurn * glm::length(toEye)) * reach) continue;
+            for (std::size_t v = first; v < first + kVerticesPerFace; ++v) {
+                const Vector3 p(box.model * Vector4(unit.positions[v], 1.0f));
+                const Vector3 n = normalMatrix * unit.normals[v];
+                *out++ = {{p.x, p.y, p.z},
+                          {n.x, n.y, n.z},
+                          {box.color[0], box.color[1], box.color[2], box.color[3]},
+                          box.lights};
+            }
+            for (std::size_t i = f * kIndicesPerFace; i < (f + 1) * kIndicesPerFace; ++i)
+                *indices++ = written + static_cast<std::uint32_t>(unit.indices[i] - first);
+            written += static_cast<std::uint32_t>(kVerticesPerFace);
         }
     }
+    return static_cast<std::size_t>(indices - firstIndex);
 }
 
-void BoxBatch::Grow(std::size_t boxes) {
-    // Made once per growth and handed to GL: the pattern is the same 36 indices, box after box.
-    const Mesh& unit = *Mesh::Primitive(PrimitiveType::Box);
-    std::vector<std::uint32_t> indices;
-    indices.reserve(boxes * kIndicesPerBox);
-    for (std::size_t b = 0; b < boxes; ++b)
-        for (const std::uint16_t i : unit.indices) indices.push_back(static_cast<std::uint32_t>(b * kVerticesPerBox + i));
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    indexBoxes_ = boxes;
-}
-
-bool BoxBatch::Draw() {
+bool BoxBatch::Draw(const Vector3& eye, float bendTurn) {
     if (boxes_.empty() || vao_ == 0) return false;
     const std::size_t boxes = boxes_.size();
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    // Grown by a quarter at a time: a frame's buffer is most of what the batch holds.
+    // Grown by a quarter at a time: a frame's buffers are most of what the batch holds.
     if (boxes > capacity_) {
         capacity_ = std::max(boxes, capacity_ + capacity_ / 4);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * kVerticesPerBox * sizeof(Vertex)), nullptr,
                      GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * kIndicesPerBox * sizeof(std::uint32_t)),
+                     nullptr, GL_DYNAMIC_DRAW);
     }
-    const auto bytes = static_cast<GLsizeiptr>(boxes * kVerticesPerBox * sizeof(Vertex));
+    const auto vertexBytes = static_cast<GLsizeiptr>(boxes * kVerticesPerBox * sizeof(Vertex));
+    const auto indexBytes = static_cast<GLsizeiptr>(boxes * kIndicesPerBox * sizeof(std::uint32_t));
+    std::size_t indexCount = 0;
 #ifdef LANES_WEB
-    // WebGL 2 cannot map a buffer: the vertices go through a copy kept for the next frame.
+    // WebGL 2 cannot map a buffer: the vertices go through copies kept for the next frame.
     staging_.resize(boxes * kVerticesPerBox);
-    Write(staging_.data());
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+    stagingIndices_.resize(boxes * kIndicesPerBox);
+    indexCount = Write(eye, bendTurn, staging_.data(), stagingIndices_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, staging_.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, stagingIndices_.data());
 #else
-    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (!mapped) {
+    void* vertices = glMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    void* indices = vertices ? glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes,
+                                                GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT)
+                             : nullptr;
+    if (indices) indexCount = Write(eye, bendTurn, static_cast<Vertex*>(vertices), static_cast<std::uint32_t*>(indices));
+    if (vertices) glUnmapBuffer(GL_ARRAY_BUFFER);
+    if (indices) glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    if (!indices) {
         glBindVertexArray(0);
         return false;
     }
-    Write(static_cast<Vertex*>(mapped));
-    glUnmapBuffer(GL_ARRAY_BUFFER);
 #endif
-    if (boxes > indexBoxes_) Grow(capacity_);
     // Already in the world: the model and normal matrices are the identity.
     glVertexAttrib2f(kAttrUv, 0.0f, 0.0f);
     glVertexAttrib4f(kAttrModel + 0, 1, 0, 0, 0);
@@ -135,7 +144,7 @@ bool BoxBatch::Draw() {
     glVertexAttrib3f(kAttrNormalMatrix + 0, 1, 0, 0);
     glVertexAttrib3f(kAttrNormalMatrix + 1, 0, 1, 0);
     glVertexAttrib3f(kAttrNormalMatrix + 2, 0, 0, 1);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(boxes * kIndicesPerBox), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     return true;
 }

@@ -23,14 +23,20 @@ public:
     void Forget();
 
     void Clear() { boxes_.clear(); }
-    // A unit box placed by `model`, in `color`, lit by the lights of `lights` (the instance mask).
+    // A unit box placed by `model`, in `color` (given its box shade here), lit by the lights of
+    // `lights` (the instance mask).
     void Add(const Matrix4& model, const Color& color, std::uint32_t lights);
     int boxes() const { return static_cast<int>(boxes_.size()); }
     // Draws what was added with the world program in use and its lit mode set; false when empty.
-    bool Draw();
+    // Only the faces that can be turned to the camera at `eye` are drawn; `bendTurn` is how far the
+    // world bend can turn a face towards it per unit of distance.
+    bool Draw(const Vector3& eye, float bendTurn);
 
 private:
     static constexpr std::size_t kVerticesPerBox = 24;
+    static constexpr std::size_t kFaces = 6;
+    static constexpr std::size_t kVerticesPerFace = 4;
+    static constexpr std::size_t kIndicesPerFace = 6;
     struct Vertex {
         float position[3];
         float normal[3];
@@ -42,20 +48,21 @@ private:
         std::uint8_t color[4];
         std::uint32_t lights;
     };
-    // NOTE: the vertices are written straight into the GL buffer, so that a frame's boxes are held
-    // once (Mesa keeps its own copy of every buffer).
-    void Write(Vertex* out) const;
-    void Grow(std::size_t boxes);
+    // NOTE: the vertices and indices are written straight into the GL buffers, so that a frame's
+    // boxes are held once (Mesa keeps its own copy of every buffer).
+    // Returns the indices written: six for each face kept.
+    std::size_t Write(const Vector3& eye, float bendTurn, Vertex* out, std::uint32_t* indices) const;
 
     std::vector<Box> boxes_;
 #ifdef LANES_WEB
-    std::vector<Vertex> staging_;  // grows to the busiest frame, then stays
+    // Grow to the busiest frame, then stay.
+    std::vector<Vertex> staging_;
+    std::vector<std::uint32_t> stagingIndices_;
 #endif
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GLuint ibo_ = 0;
-    std::size_t capacity_ = 0;    // boxes the GL vertex buffer holds
-    std::size_t indexBoxes_ = 0;  // boxes the GL index buffer covers
+    std::size_t capacity_ = 0;  // boxes the GL vertex and index buffers hold
 };
 
 }  // namespace engine::detail

@@ -14,9 +14,11 @@ constexpr int kAttrUvRect = 9;
 constexpr int kAttrNormalMatrix = 10;  // three columns: 10..12
 constexpr int kMaxPointLights = 8;
 constexpr unsigned kDirectionalBit = 1u << 8;
-// Shading hints in the instance's light mask: a strong rim (characters), soft box edges.
+// A shading hint in the instance's light mask: a strong rim (characters).
 constexpr unsigned kRimBit = 1u << 9;
-constexpr unsigned kEdgeBit = 1u << 10;
+// NOTE: every vertex of the unit box is a corner, so its soft edge shade is the same over the
+// whole box: it is baked into the colour of each unit box, batched or not.
+constexpr float kBoxShade = 0.78f;
 
 // World bend from "_QOffset": with d the distance ahead of the camera in view space,
 //   view.x += _QOffset.x × (d / 100)²,  view.y += _QOffset.y × (d / 100)²
@@ -46,15 +48,14 @@ out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
 // NOTE: few values between the stages: a software rasteriser sets up each one per triangle.
-// The box edges for a lit piece, the uv (and 0) for the others.
-out vec3 vDetail;
+#ifndef LIT
+out vec2 vUv;
+#endif
 // The light that varies slowly over a piece (ambient and the sun), and the fog's share in w.
 out vec4 vShade;
 flat out uint vLights;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    // How far this point of a unit box is from each pair of faces, in world units.
-    vec3 boxEdge = (0.5 - abs(aPosition)) * vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 view = uView * world;
     // The bend moves points aside, never nearer: the fog's depth is the unbent one.
@@ -73,9 +74,8 @@ void main() {
     // Hemisphere ambient: sky-lit from above, a warm bounce from the ground below.
     vShade.rgb = mix(uAmbient * vec3(0.55, 0.5, 0.45), uAmbient * 1.05, n.y * 0.5 + 0.5);
     if ((iLights & 256u) != 0u) vShade.rgb += uLightColor * max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
-    vDetail = boxEdge;
 #else
-    vDetail = vec3(mix(iUvRect.xy, iUvRect.zw, aUv), 0.0);
+    vUv = mix(iUvRect.xy, iUvRect.zw, aUv);
 #endif
     vColor = iColor;
     vLights = iLights;
@@ -91,7 +91,9 @@ precision highp int;
 in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vColor;
-in vec3 vDetail;
+#ifndef LIT
+in vec2 vUv;
+#endif
 in vec4 vShade;
 flat in uint vLights;
 uniform sampler2D uSprite;
@@ -146,11 +148,11 @@ void main() {
 #if !defined(LIT) && !defined(SKY)
     if (uMode == 3) {
         // Premultiplied texels back to straight colour: this pass blends (SRC_ALPHA, 1 - SRC_ALPHA).
-        vec4 t = texture(uSprite, vDetail.xy);
+        vec4 t = texture(uSprite, vUv);
         c.rgb *= t.rgb / max(t.a, 0.0001);
         c.a *= t.a;
     } else if (uMode == 2) {
-        float r = length(vDetail.xy - vec2(0.5)) * 2.0;
+        float r = length(vUv - vec2(0.5)) * 2.0;
         c.a *= 1.0 - smoothstep(0.5, 1.0, r);
     }
 #elif defined(SKY)
@@ -180,15 +182,8 @@ void main() {
     for (int any = 0; any < 1 && points != 0u; ++any) {
         LAMP(0); LAMP(1); LAMP(2); LAMP(3); LAMP(4); LAMP(5); LAMP(6); LAMP(7);
     }
-    // Surface detail: a soft darkening into box edges, a faint mottle, shade at the foot of walls.
-    float detail = 1.0;
-    for (int once = 0; once < 1 && (vLights & 1024u) != 0u; ++once) {
-        // On a face one of the three distances is zero; the middle one is the way to the edge.
-        vec3 b = vDetail;
-        float edge = b.x + b.y + b.z - min(b.x, min(b.y, b.z)) - max(b.x, max(b.y, b.z));
-        detail *= mix(0.78, 1.0, smoothstep(0.0, 0.09, edge));
-    }
-    detail *= 0.95 + 0.08 * Noise(vWorld.xz * 0.7 + vWorld.y * 0.3);
+    // Surface detail: a faint mottle, shade at the foot of walls.
+    float detail = 0.95 + 0.08 * Noise(vWorld.xz * 0.7 + vWorld.y * 0.3);
     detail *= mix(0.72, 1.0, smoothstep(0.0, 0.7, vWorld.y + 0.05) + step(0.8, n.y));
     float rimStrength = (vLights & 512u) != 0u ? 0.55 : 0.12;
     float facing = 1.0 - max(dot(n, v), 0.0);

@@ -66,6 +66,7 @@ WorldPass::~WorldPass() {
 bool WorldPass::Init() {
     shadowMesh_ = MakeShadowMesh();
     boxMesh_ = Mesh::Primitive(PrimitiveType::Box);
+    planeMesh_ = Mesh::Primitive(PrimitiveType::Plane);
     return CreateGpuObjects();
 }
 
@@ -180,11 +181,10 @@ std::uint32_t WorldPass::WithoutFarLights(std::uint32_t lights, const Matrix4& m
     return lights;
 }
 
-std::uint32_t WorldPass::LitMask(int layer, const Matrix4& model, const GpuMesh& mesh, bool box) const {
+std::uint32_t WorldPass::LitMask(int layer, const Matrix4& model, const GpuMesh& mesh) const {
     std::uint32_t lights = layer >= 0 && layer < 32 ? layerLights_[static_cast<std::size_t>(layer)] : 0u;
     lights = WithoutFarLights(lights, model, mesh);
     if (layer == runnerLayer_) lights |= kRimBit;
-    if (box) lights |= kEdgeBit;
     return lights;
 }
 
@@ -195,7 +195,7 @@ bool WorldPass::Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4&
     if (std::max({color.r, color.g, color.b}) > 1.0f) return false;
     if (volume_.ScreenRadius(model, mesh->center, mesh->radius) >= kBatchBelow) return false;
     // NOTE: a box the camera cannot see counts as batched: it is left out either way.
-    if (volume_.Sees(model, mesh->center, mesh->radius)) boxes_.Add(model, color, LitMask(layer, model, *mesh, true));
+    if (volume_.Sees(model, mesh->center, mesh->radius)) boxes_.Add(model, color, LitMask(layer, model, *mesh));
     return true;
 }
 
@@ -233,7 +233,12 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         const GpuMesh* mesh = MeshFor(*r, model, mode);
         if (Batched(mesh, mode, queue, model, color, layer)) continue;
         Item* item = Add(mesh, mode, queue, model, color, layer, eye);
-        if (item && mode == kLit) item->instance.lights = LitMask(layer, model, *mesh, r->mesh() == boxMesh_);
+        if (!item) continue;
+        item->ground = queue == 0 && r->mesh() == planeMesh_;
+        if (mode != kLit) continue;
+        item->instance.lights = LitMask(layer, model, *mesh);
+        if (r->mesh() == boxMesh_)
+            for (int c = 0; c < 3; ++c) item->instance.color[c] *= kBoxShade;
     }
 }
 
@@ -317,8 +322,9 @@ void WorldPass::Collect(const Camera& camera) {
     CollectSprites(camera, eye, facing);
     CollectParticles(camera, eye, facing);
     CollectShadows(camera, eye);
-    // Queues in order, each by batch; opaque near to far within a batch, so that the depth test
-    // spares the shading of what is hidden; see-through far to near, so that it blends right.
+    // Queues in order, each by batch, the ground last of the opaque; opaque near to far within a
+    // batch, so that the depth test spares the shading of what is hidden; see-through far to near,
+    // so that it blends right.
     // NOTE: the items stay put and their indices are sorted: an item is too big to move cheaply.
     order_.resize(items_.size());
     std::iota(order_.begin(), order_.end(), 0u);
@@ -326,6 +332,7 @@ void WorldPass::Collect(const Camera& camera) {
         const Item& a = items_[left];
         const Item& b = items_[right];
         if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.ground != b.ground) return b.ground;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mode != b.mode) return a.mode < b.mode;
         if (a.texture != b.texture) return a.texture < b.texture;
@@ -386,15 +393,17 @@ int WorldPass::Submit() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     const auto sameBatch = [](const Item& a, const Item& b) {
-        return a.queue == b.queue && a.mesh == b.mesh && a.mode == b.mode && a.texture == b.texture;
+        return a.queue == b.queue && a.ground == b.ground && a.mesh == b.mesh && a.mode == b.mode &&
+               a.texture == b.texture;
     };
     bool boxesDrawn = false;
     for (std::size_t first = 0; first < order_.size();) {
         const Item& head = items_[order_[first]];
         std::size_t end = first + 1;
         while (end < order_.size() && sameBatch(items_[order_[end]], head)) ++end;
-        // The box batch goes last of the opaque pieces: the nearer ones have filled the depth.
-        if (head.queue > 0 && !boxesDrawn) {
+        // The box batch goes after the other opaque pieces, which have filled the depth, and
+        // before the ground it stands on.
+        if ((head.queue > 0 || head.ground) && !boxesDrawn) {
             boxesDrawn = true;
             draws += SubmitBoxes();
             queue = -1;
@@ -438,7 +447,9 @@ int WorldPass::SubmitBoxes() {
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     programs_.Use(kLit);
-    return boxes_.Draw() ? 1 : 0;
+    // The bend moves a point aside by _QOffset × (d / 100)², so turns a face by up to the slope of that.
+    const float bendTurn = 2.0e-4f * glm::length(Vector2(frame_.bend.x, frame_.bend.y));
+    return boxes_.Draw(frame_.eye, bendTurn) ? 1 : 0;
 }
 
 int WorldPass::Draw(const Camera& camera, float aspect) {

@@ -55,6 +55,9 @@ private:
         GLuint texture = 0;
         int mode = kLit;
         int queue = 0;  // 0 opaque, 1 shadows, 2 transparent
+        // The ground's flat planes go after every other opaque piece: what stands on them has
+        // filled the depth, so their hidden pixels are not shaded.
+        bool ground = false;
         float distance = 0.0f;
         Instance instance{};
     };
@@ -75,8 +78,8 @@ private:
     bool Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color, int layer);
     // The light mask without the point lights whose range cannot reach the piece.
     std::uint32_t WithoutFarLights(std::uint32_t lights, const Matrix4& model, const GpuMesh& mesh) const;
-    // The lit mask of a mesh renderer's piece: its layer's lights that reach it, and its shading hints.
-    std::uint32_t LitMask(int layer, const Matrix4& model, const GpuMesh& mesh, bool box) const;
+    // The lit mask of a mesh renderer's piece: its layer's lights that reach it, and its shading hint.
+    std::uint32_t LitMask(int layer, const Matrix4& model, const GpuMesh& mesh) const;
     void Upload();
     int Submit();
     // Draws the box batch in the opaque state; leaves that state to be set again.
@@ -90,6 +93,7 @@ private:
     BoxBatch boxes_;
     std::shared_ptr<const Mesh> shadowMesh_;
     std::shared_ptr<const Mesh> boxMesh_;
+    std::shared_ptr<const Mesh> planeMesh_;
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
