@@ -1,7 +1,8 @@
-// Heap trace: plays the best pilot's first five minutes as PilotRun does and prints a backtrace of
-// every heap call made in a running frame, to find what a quiet frame still allocates.
-//   bench_heaptrace            frames that lay no segment
-//   bench_heaptrace segments   frames that lay one
+// Heap trace: plays a pilot's first minutes as PilotRun does (the best pilot, seed 1, five minutes)
+// and prints a backtrace of every heap call made in a running frame, to find what a quiet frame
+// still allocates.
+//   bench_heaptrace [segments] [SEED [SKILL [MINUTES]]]
+//   segments: the frames that lay a segment; otherwise those that lay none
 // Symbols: pipe the output through c++filt (the build links it with -rdynamic and without PIE).
 #include "PilotSession.h"
 
@@ -9,6 +10,7 @@
 
 #include <execinfo.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,14 +62,19 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
-    const bool segments = argc > 1 && std::strcmp(argv[1], "segments") == 0;
+    int arg = 1;
+    const bool segments = argc > arg && std::strcmp(argv[arg], "segments") == 0;
+    if (segments) ++arg;
+    const auto seed = static_cast<std::uint32_t>(argc > arg ? std::strtoul(argv[arg], nullptr, 10) : 1);
+    const char* skill = argc > arg + 1 ? argv[arg + 1] : "best";
+    const int minutes = argc > arg + 2 ? std::atoi(argv[arg + 2]) : 5;
     void* warm[4];
     backtrace(warm, 4);  // loads the unwinder now
     engine::Log::SetConsoleEnabled(false);
-    pilotbench::Session session(1, "best", true);
+    pilotbench::Session session(seed, skill, true);
     int traced = 0;
     long calls = 0;
-    for (int frame = 0; frame < 60 * 60 * 5; ++frame) {
+    for (int frame = 0; frame < 60 * 60 * minutes; ++frame) {
         const bool running = session.Running();
         const engine::ObjectHandle newestBefore = pilotbench::NewestSegment();
         g_calls = 0;

@@ -12,6 +12,8 @@
 #include "runner/InGameCharacter.h"
 #include "track/InstancePool.h"
 
+Balloon::Balloon() : _burstWaitFrame(engine::RoutineFrameClaim::For([this] { return WaitForBurst(0.0f); })) {}
+
 void Balloon::Awake() { _lodGroup = gameObject().GetComponentInChildren<engine::LODGroup>(true); }
 
 void Balloon::OnEnable() {

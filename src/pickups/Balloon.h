@@ -5,6 +5,7 @@
 #include "pickups/Collectable.h"
 #include "platform/object/Ref.h"
 #include "platform/object/Routine.h"
+#include "platform/object/RoutineFrameClaim.h"
 
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     // The points show this far below where the balloon popped.
     static constexpr float kScoreDrop = 0.25f;
 
+    Balloon();
     void Awake() override;
     void OnEnable() override;
     bool ReadyForRelease() const override;
@@ -54,4 +56,6 @@ private:
 
     engine::Ref<engine::LODGroup> _lodGroup;
     bool _finishedCollecting = false;
+    // Room for the burst's wait, made as the balloon is built: many may pop at once in a run.
+    engine::RoutineFrameClaim _burstWaitFrame;
 };

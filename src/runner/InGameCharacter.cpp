@@ -107,6 +107,10 @@ float InGameCharacter::LaneX(CharacterPosition lane) {
 
 // --- lifecycle -------------------------------------------------------------------------------
 
+InGameCharacter::InGameCharacter()
+    : _slideFrame(engine::RoutineFrameClaim::For([this] { return SlideRoutine(); })),
+      _bottleFrame(engine::RoutineFrameClaim::For([this] { return HideSodaBottleLater(); })) {}
+
 void InGameCharacter::Awake() {
     if (_instance.Get() == nullptr) _instance = this;
     InitRunCounters();

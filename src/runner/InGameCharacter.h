@@ -13,6 +13,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Ref.h"
 #include "platform/object/Routine.h"
+#include "platform/object/RoutineFrameClaim.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "runner/CharacterMotion.h"
@@ -126,6 +127,7 @@ public:
                           const Vellicor::KVOValue& value);
     float RunCounter(ChallengeAttribute attr) const { return _runCounters[static_cast<std::size_t>(attr)]; }
 
+    InGameCharacter();
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
@@ -187,6 +189,9 @@ private:
     std::vector<float> _runCounters;
     std::vector<engine::Collider*> _handledColliders;
     engine::RoutineId _bottleRoutine = 0;
+    // Room for the slide's and the bottle's routines, made as the runner is built.
+    engine::RoutineFrameClaim _slideFrame;
+    engine::RoutineFrameClaim _bottleFrame;
     bool _listening = false;
     bool _observingScore = false;
     engine::Connection _segmentChanged;

@@ -25,7 +25,9 @@ public:
     using FreeList = std::vector<engine::Ref<engine::GameObject>>;
 
     static constexpr int kPrewarmCoins = 40;
-    static constexpr int kPrewarmCoinEffects = 10;
+    // NOTE: a collected coin keeps its effect until it is itself returned, so there are never more
+    // effects out than coins.
+    static constexpr int kPrewarmCoinEffects = kPrewarmCoins;
     // Free objects kept in stock out of a run: what three live segments and a boost's trails take
     // at most, so that a run clones none. NOTE: memory grows with these.
     static constexpr int kStockCoins = kPrewarmCoins;

@@ -110,6 +110,11 @@ void Segment::AddCoinTrail(engine::GameObject& trail) {
     }
 }
 
+void Segment::RoomForCoinTrails() {
+    engine::Transform& t = gameObject().transform();
+    t.ReserveChildren(t.childCount() + static_cast<int>(_coinTrails.size()));
+}
+
 void Segment::RegisterType() {
     engine::TypeRegistry::Instance()
         .Register<Segment>()

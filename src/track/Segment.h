@@ -49,6 +49,9 @@ public:
     void ReturnPooledObjects(Segment* nextSegment);
     // A boost's coin trail laid along this segment, kept with it until it is dropped.
     void AddCoinTrail(engine::GameObject& trail);
+    // Room under the segment for the trails it keeps, made before it is laid: a take-off lays them
+    // in a running frame.
+    void RoomForCoinTrails();
 
     void Awake() override;
     void Start() override;

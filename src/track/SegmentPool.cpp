@@ -7,6 +7,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
 #include "platform/tween/Tweens.h"
+#include "track/Segment.h"
 #include "track/Spawner.h"
 
 engine::Ref<SegmentPool> SegmentPool::_instance;
@@ -16,10 +17,11 @@ namespace {
 // back never grows.
 constexpr size_t kReserve = 256;
 
-// Out of play, what a copy's first lay would build: its animators' bindings, and room under each
-// spawn marker for the item it hangs there.
+// Out of play, what a copy's first lay would build: its animators' bindings, room under each
+// spawn marker for the item it hangs there and under a segment for its coin trails.
 void PrepareForPlay(engine::GameObject& go) {
     if (auto* animator = go.GetComponent<engine::Animator>()) animator->Prepare();
+    if (auto* segment = go.GetComponent<Segment>()) segment->RoomForCoinTrails();
     if (go.GetComponent<Spawner>()) go.transform().ReserveChildren(go.ChildCount() + 1);
     for (int i = 0; i < go.ChildCount(); ++i) PrepareForPlay(*go.ChildAt(i));
 }

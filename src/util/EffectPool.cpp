@@ -4,6 +4,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Scene.h"
 #include "platform/object/World.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Instantiate.h"
@@ -101,6 +102,10 @@ void EffectPool::Prewarm(const engine::Prefab* effect, int count) {
         store.push_back({effect, engine::Ref<engine::GameObject>(copy), false});
     }
     engine::Object::DestroyImmediate(holder);
+    // Each resting copy moves into the scene in play when spawned: room there for all of them.
+    if (engine::Scene* active = engine::World::Current().activeScene()) {
+        active->ReserveRoots(static_cast<std::size_t>(active->rootCount()) + store.size());
+    }
 }
 
 void EffectPool::Rest(Destroyable& effect) {

@@ -1,5 +1,6 @@
 #include "PickupsFixture.h"
 
+#include "support/AllocationCounter.h"
 #include "support/ChallengeCounts.h"
 
 #include "game_flow/GameConstants.h"
@@ -106,6 +107,34 @@ TEST_F(ThemedPickupsTest, BalloonPopsHalfASecondLaterAndWaitsForItsBurst) {
     balloon->ReturnToPool();
     EXPECT_FALSE(balloon->FinishedCollecting());
     EXPECT_FALSE(burst->gameObject().activeSelf());
+}
+
+TEST_F(ThemedPickupsTest, BalloonsPoppingTogetherMakeNoHeapCallForTheirWaits) {
+    // A row of balloons knocked away at once: each wait for its burst has room made as it was built.
+    constexpr int kBalloons = 8;
+    std::vector<Balloon*> balloons;
+    for (int i = 0; i < kBalloons; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("Balloon");
+        go->transform().SetPosition({static_cast<float>(i), 1.0f, 2.0f});
+        auto* burst = engine::GameObject::Create("Pop", &go->transform())->AddComponent<engine::ParticleSystem>();
+        burst->duration = 1.0f;
+        burst->gameObject().SetActive(false);  // it has played before, as a pooled balloon's has
+        auto* balloon = go->AddComponent<Balloon>();
+        balloon->particleEffect = burst;
+        balloons.push_back(balloon);
+    }
+    for (Balloon* balloon : balloons) balloon->particleEffect->gameObject().SetActive(true);
+    Step(1);
+    for (Balloon* balloon : balloons) balloon->particleEffect->gameObject().SetActive(false);
+    runner->transform().SetPosition({0.0f, 1.0f, 0.0f});
+    for (Balloon* balloon : balloons) balloon->Collect(*runner);
+    Step(23);  // just short of the pop, half a second on
+    ASSERT_EQ(game->Score(), 0);
+
+    const AllocationCounter allocations;
+    Step(4);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(game->Score(), kBalloons * GameConstants::Instance().BalloonScoreBonus()) << "all of them popped";
 }
 
 TEST_F(ThemedPickupsTest, APartyBalloonCountsPopPartyBalloonAndNeverCollectBalloon) {

@@ -46,7 +46,7 @@ protected:
 TEST_F(InstancePoolTest, PrewarmsCoinsEffectsAndOneOfEachCandyInactiveUnderThePool) {
     EXPECT_EQ(InstancePool::Instance(), pool);
     EXPECT_EQ(pool->CoinPool().size(), 40u);
-    EXPECT_EQ(pool->CoinEffectPool().size(), 10u);
+    EXPECT_EQ(pool->CoinEffectPool().size(), 40u) << "one for every coin";
     EXPECT_EQ(pool->CandyPool().size(), 3u);
     EXPECT_TRUE(pool->BoostPool().empty());
     EXPECT_TRUE(pool->SceneryPool().empty());

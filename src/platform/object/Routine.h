@@ -26,9 +26,12 @@ struct RoutineWait {
 namespace detail {
 // Coroutine frames come from free lists by size class and go back to them, so a routine started
 // in a steady frame (a slide, a pause) reuses the frame of one that has ended.
-// NOTE: main thread only, like every routine; the lists never give memory back.
+// NOTE: main thread only, like every routine; the lists give memory back only as a claim ends.
 void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+// Room for one more frame of `size` bytes kept in its list, and given back (a size of 0 is none).
+void ClaimRoutineFrame(std::size_t size);
+void ReleaseRoutineFrame(std::size_t size) noexcept;
 }  // namespace detail
 
 class Routine {
@@ -85,6 +88,13 @@ private:
 inline Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
     return ChildAwaiter{child.Release()};
 }
+
+namespace detail {
+// The frame size of an unstarted routine made since StartFrameSample, which is destroyed; 0 when
+// none was allocated (an elided frame).
+void StartFrameSample() noexcept;
+std::size_t SampleRoutineFrameSize(Routine sample);
+}  // namespace detail
 
 namespace detail {
 template <class Derived>

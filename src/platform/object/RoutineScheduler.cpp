@@ -33,11 +33,17 @@ std::array<FreeFrame*, kPooledClasses + 1>& FreeLists() {
 
 std::size_t SizeClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
 
+bool Pooled(std::size_t cls) { return cls > 0 && cls <= kPooledClasses; }
+
+// The size of the newest frame asked for: a sampled routine's.
+std::size_t g_lastFrameSize = 0;
+
 }  // namespace
 
 void* AllocateRoutineFrame(std::size_t size) {
+    g_lastFrameSize = size;
     const std::size_t cls = SizeClass(size);
-    if (cls == 0 || cls > kPooledClasses) return ::operator new(size);
+    if (!Pooled(cls)) return ::operator new(size);
     FreeFrame*& head = FreeLists()[cls - 1];
     if (FreeFrame* frame = head) {
         head = frame->next;
@@ -48,12 +54,42 @@ void* AllocateRoutineFrame(std::size_t size) {
 
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
     const std::size_t cls = SizeClass(size);
-    if (cls == 0 || cls > kPooledClasses) {
+    if (!Pooled(cls)) {
         ::operator delete(frame);
         return;
     }
     FreeFrame*& head = FreeLists()[cls - 1];
     head = new (frame) FreeFrame{head};
+}
+
+void ClaimRoutineFrame(std::size_t size) {
+    const std::size_t cls = SizeClass(size);
+    if (!Pooled(cls)) return;  // such frames are never pooled: nothing to keep room in
+    FreeFrame*& head = FreeLists()[cls - 1];
+    head = new (::operator new(cls * kFrameGrain)) FreeFrame{head};
+}
+
+// NOTE: when every frame of the class is in use, the claim's room is not given back; the pool then
+// keeps one frame more than its claims, as it keeps any frame it grew by.
+void ReleaseRoutineFrame(std::size_t size) noexcept {
+    const std::size_t cls = SizeClass(size);
+    if (!Pooled(cls)) return;
+    FreeFrame*& head = FreeLists()[cls - 1];
+    if (FreeFrame* frame = head) {
+        head = frame->next;
+        ::operator delete(frame);
+    }
+}
+
+void StartFrameSample() noexcept { g_lastFrameSize = 0; }
+
+std::size_t SampleRoutineFrameSize(Routine sample) {
+    // The handle goes through here, out of line, so the compiler cannot elide the frame.
+    Routine::Handle h = sample.Release();
+    if (!h) return 0;
+    const std::size_t size = g_lastFrameSize;
+    h.destroy();
+    return size;
 }
 
 }  // namespace detail

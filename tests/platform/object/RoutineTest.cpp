@@ -3,9 +3,11 @@
 #include "platform/core/Log.h"
 #include "platform/object/Engine.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/RoutineFrameClaim.h"
 #include "platform/object/Time.h"
 #include "support/AllocationCounter.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,15 @@ Routine CountFrames(int& frames) {
         ++frames;
         co_await NextFrame{};
     }
+}
+
+// Keeps a buffer across its wait: a frame size of its own, so no other test's ended routines
+// are in its free list.
+Routine WaitHoldingABuffer(std::vector<std::string>& log) {
+    std::array<char, 700> buffer{};
+    buffer[0] = 'b';
+    co_await WaitForSeconds(0.1);
+    log.emplace_back(1, buffer[0]);
 }
 
 }  // namespace
@@ -183,4 +194,25 @@ TEST_F(RoutineTest, ARoutineStartedInASteadyFrameReusesAnEndedOnesMemory) {
     }
     EXPECT_EQ(allocations.Count(), 0u);
     EXPECT_EQ(log.size(), 42u) << "every routine ran to its end";
+}
+
+TEST_F(RoutineTest, RoomClaimedAheadLetsManyRoutinesWaitAtOnceWithoutAHeapCall) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitizer builds give every routine frame its own allocation";
+#endif
+    // Balloons popping together: each claimed room for its wait as it was built.
+    constexpr int kHosts = 8;
+    std::vector<Host*> hosts;
+    std::vector<RoutineFrameClaim> claims;
+    for (int i = 0; i < kHosts; ++i) {
+        hosts.push_back(MakeHost());
+        claims.push_back(RoutineFrameClaim::For([&] { return WaitHoldingABuffer(log); }));
+    }
+    ASSERT_GE(claims.front().size(), 700u);
+    log.reserve(64);
+    const AllocationCounter allocations;
+    for (Host* host : hosts) host->StartRoutine(WaitHoldingABuffer(log));
+    engine.StepFrames(10, 1.0f / 60);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(log, std::vector<std::string>(kHosts, "b")) << "every routine ran to its end";
 }

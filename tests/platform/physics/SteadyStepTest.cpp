@@ -69,3 +69,28 @@ TEST(SteadyStepTest, StepsThroughAFullTrackWithoutAllocating) {
     EXPECT_EQ(runner->floor, 0.5f);
     EXPECT_EQ(world.colliderCount(), 301);
 }
+
+// A stretch of track handed out of a pool in a run: its volumes join the track's group, which held
+// only one before, and the step that takes them in makes no heap call.
+TEST(SteadyStepTest, AStretchOfVolumesJoiningTheTrackMakesNoHeapCall) {
+    Engine engine;
+    PhysicsWorld& world = engine.AddSystem<PhysicsWorld>(SystemOrder::Physics);
+    GameObject* track = GameObject::Create("Track");
+    GameObject::Create("Floor", &track->transform())->AddComponent<BoxCollider>();
+    std::vector<GameObject*> stretch;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = GameObject::Create("Pickup", &track->transform());
+        go->transform().SetLocalPosition({0, 0, static_cast<float>(i)});
+        go->AddComponent<BoxCollider>()->SetIsTrigger(true);
+        go->SetActive(false);
+        stretch.push_back(go);
+    }
+    engine.StepFrames(5, kStep);
+    ASSERT_EQ(world.colliderCount(), 1);
+
+    AllocationCounter allocations;
+    for (GameObject* go : stretch) go->SetActive(true);
+    engine.StepFrames(1, kStep);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(world.colliderCount(), 201);
+}

@@ -15,6 +15,10 @@ class Transform;
 namespace engine::detail {
 
 struct AnchorGroup {
+    // The members mirror the index's entries: room for as many as it has, so a group that fills up
+    // in a run (a longer stretch of track) grows neither.
+    AnchorGroup() { members.reserve(index.capacity()); }
+
     Transform* anchor = nullptr;  // nullptr for the world group
     bool used = false;            // false: free, kept for reuse
     Vector3 offset{0.0f};         // the anchor's world translation as of the last sync

@@ -37,6 +37,8 @@ public:
     }
 
     int size() const { return static_cast<int>(entries_.size() - holes_ + long_.size()); }
+    // The volumes it has room for without growing.
+    std::size_t capacity() const { return entries_.capacity() + long_.capacity(); }
 
 private:
     struct Entry {
