@@ -47,13 +47,8 @@ public:
                             return FieldTraits<M>::Read(v, ctx, Cast(instance)->*m);
                         },
                         {}};
-        if constexpr (detail::IsReadAhead<M>::value) {
-            field.readAhead = [m](const Json& v) -> FieldStore {
-                std::optional<M> value = detail::ReadAhead<M>(v);
-                if (!value) return {};
-                return [m, stored = std::move(*value)](void* instance) { Cast(instance)->*m = stored; };
-            };
-        }
+        // Generic, so that types never read ahead need no copy assignment.
+        SetReadAhead<M>(field, [m](T& t, const auto& value) { t.*m = value; });
         info_.fields_.push_back(std::move(field));
         return *this;
     }
@@ -69,13 +64,7 @@ public:
                             return error;
                         },
                         {}};
-        if constexpr (detail::IsReadAhead<V>::value) {
-            field.readAhead = [setter](const Json& v) -> FieldStore {
-                std::optional<V> value = detail::ReadAhead<V>(v);
-                if (!value) return {};
-                return [setter, stored = std::move(*value)](void* instance) { setter(*Cast(instance), stored); };
-            };
-        }
+        SetReadAhead<V>(field, setter);
         info_.fields_.push_back(std::move(field));
         return *this;
     }
@@ -125,6 +114,18 @@ public:
     }
 
 private:
+    // For the types worth reading once: the value read ahead, stored into each instance by `put`.
+    template <class V, class Put>
+    static void SetReadAhead(FieldInfo& field, Put put) {
+        if constexpr (detail::IsReadAhead<V>::value) {
+            field.readAhead = [put](const Json& v) -> FieldStore {
+                std::optional<V> value = detail::ReadAhead<V>(v);
+                if (!value) return {};
+                return [put, stored = std::move(*value)](void* instance) { put(*Cast(instance), stored); };
+            };
+        }
+    }
+
     template <class Fn>
     TypeBuilder& AddMethod(std::string_view name, MethodInfo::Arg arg, Fn fn) {
         info_.methods_.push_back(MethodInfo{std::string(name), arg, [fn](void* instance, const EventArg& a) {
