@@ -7,6 +7,7 @@
 #include "PilotSession.h"
 
 #include "platform/core/Log.h"
+#include "util/EffectPool.h"
 
 #include <execinfo.h>
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         calls += g_calls;
         PrintFrame(frame, laid);
     }
-    std::printf("%d %s frames made %ld heap calls\n", traced, segments ? "segment" : "quiet", calls);
+    std::printf("%d %s frames made %ld heap calls; %d effects started over a copy still showing\n", traced,
+                segments ? "segment" : "quiet", calls, EffectPool::ShortfallCount());
     return 0;
 }

@@ -62,7 +62,7 @@ void GameManager::DefineProperties(Vellicor::PropertyTable<GameManager>& table) 
 }
 
 void GameManager::Start() {
-    EffectPool::Prewarm(scoreStingerTemplate.get(), kWarmStingers);
+    EffectPool::Prewarm(scoreStingerTemplate, kWarmStingers);
     // Loaded and grown with the scene, so that a running frame never reads a file or grows a pool.
     GameConstants::Instance();
     if (auto* tweens = engine::TweenManager::Instance()) tweens->Reserve(kWarmTweens, kWarmSequences);

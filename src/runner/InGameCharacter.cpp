@@ -71,10 +71,10 @@ bool IsMidAirForLaneSound(CharacterMotion motion) {
 void PrewarmEffects(const Character& character) {
     // As many as the best pilot's runs show at once (dodges 11, one spare): none is built in a
     // running frame.
-    EffectPool::Prewarm(character.DodgeEffect().get(), 12);
-    EffectPool::Prewarm(character.LandEffect().get(), 2);
-    EffectPool::Prewarm(character.SlamEffect().get(), 2);
-    EffectPool::Prewarm(character.CrashEffect().get(), 1);
+    EffectPool::Prewarm(character.DodgeEffect(), 12);
+    EffectPool::Prewarm(character.LandEffect(), 2);
+    EffectPool::Prewarm(character.SlamEffect(), 2);
+    EffectPool::Prewarm(character.CrashEffect(), 1);
 }
 
 // Each magnet's aura material, made before the magnet first shows (the soda bottle's, at take-off).

@@ -3,6 +3,7 @@
 #include "framework/TextProxy.h"
 #include "platform/core/NumberLocale.h"
 #include "platform/ui/TextLabel.h"
+#include "util/EffectPool.h"
 
 #include <algorithm>
 #include <string>
@@ -66,6 +67,35 @@ TEST_F(ScoreTest, APlayedOutStingerShowsTheNextScore) {
     Step(25);
     EXPECT_TRUE(Stingers().empty());
     EXPECT_EQ(game->Score(), 5040);
+}
+
+// Scores faster than the kept stingers play out: the oldest gives way and shows the new score for a
+// whole lifetime (its first run's end does not cut it short), and no stinger is built mid-run.
+TEST_F(ScoreTest, WithEveryKeptStingerShowingTheOldestShowsTheNewScore) {
+    EffectPool::Prewarm(game->scoreStingerTemplate, 2);
+    game->IncrementScoreWithStinger(10, {0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(Stingers().size(), 1u);
+    const engine::ObjectHandle oldest = Stingers()[0]->gameObject().Handle();
+    Step(25);  // 0.5 s: shrinking and fading
+    const int shortfalls = EffectPool::ShortfallCount();
+    game->IncrementScoreWithStinger(20, {1.0f, 0.0f, 0.0f});
+    game->IncrementScoreWithStinger(30, {2.0f, 0.0f, 5.0f});
+    EXPECT_EQ(EffectPool::ShortfallCount(), shortfalls + 1);
+    const std::vector<ScoreStinger*> showing = Stingers();
+    ASSERT_EQ(showing.size(), 2u);
+    const auto restarted = std::find_if(showing.begin(), showing.end(),
+                                        [&](ScoreStinger* s) { return s->gameObject().Handle() == oldest; });
+    ASSERT_NE(restarted, showing.end()) << "the oldest gives way; no third stinger is built";
+    ScoreStinger* again = *restarted;
+    EXPECT_EQ(again->GetComponent<Vellicor::TextProxy>()->text(), "+30");
+    EXPECT_EQ(again->transform().position(), engine::Vector3(2.0f, 0.0f, 5.0f));
+    EXPECT_EQ(again->GetComponent<engine::TextLabel>()->alpha(), 1.0f);
+    Step(20);  // past where its first run ended
+    ASSERT_EQ(Stingers().size(), 2u);
+    EXPECT_NEAR(again->transform().position().y, 1.0f, 0.05f) << "it rises from the new point";
+    Step(25);
+    EXPECT_TRUE(Stingers().empty());
+    EXPECT_EQ(game->Score(), 60);
 }
 
 TEST_F(ScoreTest, StingerWithoutAValueKeepsTheTemplateText) {

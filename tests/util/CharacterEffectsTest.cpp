@@ -11,6 +11,8 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/particles/Particles.h"
 #include "platform/scene/SceneTypes.h"
+#include "platform/tween/Tweens.h"
+#include "support/AllocationCounter.h"
 #include "util/EffectPool.h"
 #include "util/Util.h"
 
@@ -23,6 +25,7 @@ struct EffectsEngine {
     EffectsEngine() {
         engine.AddSystem<engine::ParticleManager>(engine::SystemOrder::Particles);
         engine.AddSystem<engine::AnimationSystem>(engine::SystemOrder::Animation);
+        engine.AddSystem<engine::TweenManager>(engine::SystemOrder::Tweens);
         engine::RegisterSceneTypes();
         engine::RegisterParticleTypes();
         engine::RegisterAnimationTypes();
@@ -86,8 +89,8 @@ TEST(CharacterEffectsTest, PrewarmedCopiesRestAsleepAndPlayLikeFreshClones) {
     ASSERT_NE(dodge, nullptr);
     engine::Random::InitState(7);
     const engine::RandomStream::State before = engine::Random::GetState();
-    EffectPool::Prewarm(dodge.get(), 2);
-    EffectPool::Prewarm(dodge.get(), 2);
+    EffectPool::Prewarm(dodge, 2);
+    EffectPool::Prewarm(dodge, 2);
     EXPECT_EQ(EffectPool::RestingCount(), 2) << "the second call finds two resting already";
     engine.StepFrames(6, 1.0f / 60);
     std::vector<engine::ParticleSystem*> playing;
@@ -105,13 +108,64 @@ TEST(CharacterEffectsTest, PrewarmedCopiesRestAsleepAndPlayLikeFreshClones) {
 
     engine::Random::SetState(before);
     EffectPool::Spawn(dodge.get(), {0.0f, 0.0f, 0.0f});  // the other warm copy
-    EffectPool::Spawn(dodge.get(), {0.0f, 0.0f, 0.0f});  // none left: a fresh clone
+    EffectPool::Spawn(dodge.get(), {0.0f, 0.0f, 0.0f});  // none left: the oldest starts over
     engine::Random::SetState(before);
     engine::GameObject* fresh = engine::Instantiate(*dodge);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(engine::Random::GetState(), afterWarm) << "a fresh clone draws what a warm copy draws";
     engine.StepFrames(120, 1.0f / 60);
-    EXPECT_EQ(EffectPool::RestingCount(), 3) << "warm and fresh copies rest alike";
+    EXPECT_EQ(EffectPool::RestingCount(), 2) << "the two kept copies rest";
+}
+
+// With every kept copy playing, a request starts the oldest over where asked, without a heap call:
+// its old drift stops and it lives a whole burst again. Restarting one that still showed its burst
+// is a shortfall, and the next prewarm keeps one more copy for it, up to twice what it asked.
+TEST(CharacterEffectsTest, AFullPoolStartsItsOldestCopyOverAndGrowsWhereItRanShort) {
+    EffectsEngine rig;
+    engine::Engine& engine = rig.engine;
+    const auto dodge = engine::Prefab::Load("DodgeEffect");
+    ASSERT_NE(dodge, nullptr);
+    EffectPool::Prewarm(dodge, 2);
+    const int shortfalls = EffectPool::ShortfallCount();
+    engine::GameObject* oldest = EffectPool::Spawn(dodge.get(), {0.0f, 0.0f, 0.0f});
+    ASSERT_NE(oldest, nullptr);
+    engine::Tweens::MoveBy(oldest->transform(), {0.0f, 0.0f, -3.0f}, 1.0f);
+    engine.StepFrames(54, 1.0f / 60);  // 0.9 s: its particles are gone, the copy still plays
+    ASSERT_TRUE(oldest->activeSelf());
+    ASSERT_EQ(oldest->GetComponent<engine::ParticleSystem>()->particleCount(), 0);
+    engine::GameObject* newer = EffectPool::Spawn(dodge.get(), {1.0f, 0.0f, 0.0f});
+    ASSERT_NE(newer, oldest);
+    engine.StepFrames(2, 1.0f / 60);
+
+    engine::GameObject* again = nullptr;
+    {
+        const AllocationCounter allocations;
+        again = EffectPool::Spawn(dodge.get(), {4.0f, 0.0f, 2.0f});
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
+    EXPECT_EQ(again, oldest) << "the oldest starts over";
+    EXPECT_EQ(EffectPool::ShortfallCount(), shortfalls) << "its burst was over: nothing seen is lost";
+    engine.StepFrames(6, 1.0f / 60);
+    EXPECT_EQ(again->transform().position(), engine::Vector3(4.0f, 0.0f, 2.0f)) << "the old drift is gone";
+    EXPECT_GT(again->GetComponent<engine::ParticleSystem>()->particleCount(), 0) << "the burst plays again";
+
+    EXPECT_EQ(EffectPool::Spawn(dodge.get(), {}), newer) << "now the oldest";
+    EXPECT_EQ(EffectPool::ShortfallCount(), shortfalls + 1) << "its burst still showed";
+    engine.StepFrames(78, 1.0f / 60);  // 1.4 s after it started over
+    EXPECT_TRUE(again->activeSelf()) << "a whole lifetime from its restart";
+    engine.StepFrames(12, 1.0f / 60);
+    EXPECT_FALSE(again->activeSelf());
+
+    engine.StepFrames(120, 1.0f / 60);
+    EffectPool::Prewarm(dodge, 2);
+    EXPECT_EQ(EffectPool::RestingCount(), 3) << "one more for the shortfall";
+    for (int i = 0; i < 8; ++i) {  // three rest; five start over a showing copy
+        EffectPool::Spawn(dodge.get(), {});
+        engine.StepFrames(1, 1.0f / 60);
+    }
+    engine.StepFrames(120, 1.0f / 60);
+    EffectPool::Prewarm(dodge, 2);
+    EXPECT_EQ(EffectPool::RestingCount(), 4) << "never more than twice what was asked";
 }
 
 }  // namespace
