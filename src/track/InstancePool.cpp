@@ -140,7 +140,10 @@ engine::GameObject* InstancePool::TakeFirst(FreeList& list, const engine::Vector
 
 engine::GameObject* InstancePool::GetCoin(const engine::Vector3& position, engine::Transform* parent) {
     if (auto* coin = TakeFirst(coinPool, position, parent, true)) return coin;
-    return Clone(coinTemplate, position, parent, "coinTemplate");
+    engine::GameObject* coin = Clone(coinTemplate, position, parent, "coinTemplate");
+    // Made in the frame that lays its segment: its sparkle, later, hangs without a heap call.
+    if (coin != nullptr) RoomForEffect(*coin);
+    return coin;
 }
 
 engine::GameObject* InstancePool::GetCoinEffect(const engine::Vector3& position, engine::Transform* parent) {

@@ -1,6 +1,7 @@
 #include "PickupsFixture.h"
 
 #include "platform/render/SpriteRenderer.h"
+#include "support/AllocationCounter.h"
 
 #include <cmath>
 
@@ -93,6 +94,26 @@ TEST_F(CollectableTest, CoinCountsAndHandsItsSparkleBackWithItself) {
     EXPECT_EQ(next->Effect(), nullptr);
     EXPECT_EQ(pool->CoinEffectPool().size(), freeEffects);
     EXPECT_EQ(game->CoinCollectedThisRun(), 2);
+}
+
+// A coin cloned because the pool ran dry (in the frame that lays its segment) has room for its
+// sparkle as a stocked one has: hanging it, mid-run, makes no heap call.
+TEST_F(CollectableTest, EveryCoinHangsItsSparkleWithoutAHeapCall) {
+    for (const bool drained : {false, true}) {
+        SCOPED_TRACE(drained ? "cloned coin" : "stocked coin");
+        if (drained) {
+            while (!pool->CoinPool().empty()) pool->GetCoin({0.0f, 0.0f, 0.0f}, nullptr);
+        }
+        auto* coin = pool->GetCoin({0.0f, 0.0f, 10.0f}, nullptr)->GetComponent<CoinCollectable>();
+        ASSERT_NE(coin, nullptr);
+        coin->Collect(*runner);
+        Step(12);  // just before the sparkle
+        ASSERT_EQ(coin->Effect(), nullptr);
+        const AllocationCounter allocations;
+        Step(3);
+        ASSERT_NE(coin->Effect(), nullptr);
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
 }
 
 TEST_F(CollectableTest, CoinSpinStartsInPhaseWithItsPlaceOnTheTrack) {
