@@ -29,7 +29,8 @@
 namespace {
 
 constexpr std::string_view kTransitionScene = "Transition";
-// Score texts that a run shows at once at most, as the pilot's runs have it: built with the scene.
+// Score texts that a run shows at once, as the pilot's runs mostly have it: built with the scene.
+// A flurry beyond restarts the oldest text, and the next scene keeps as many as it showed.
 constexpr int kWarmStingers = 16;
 // Tweens and sequences alive at once at most in the pilot's runs (96 and 32), with room to spare.
 constexpr std::size_t kWarmTweens = 128;

@@ -69,8 +69,8 @@ bool IsMidAirForLaneSound(CharacterMotion motion) {
 
 // The bursts a run plays most rest ready in the effect pool before it starts.
 void PrewarmEffects(const Character& character) {
-    // As many as the best pilot's runs show at once (dodges 11, one spare): none is built in a
-    // running frame.
+    // As many as the pilot's runs show at once; a run that shows more restarts its oldest copy
+    // (none is built in a running frame), and the next scene keeps what it showed.
     EffectPool::Prewarm(character.DodgeEffect(), 12);
     EffectPool::Prewarm(character.LandEffect(), 2);
     EffectPool::Prewarm(character.SlamEffect(), 2);

@@ -94,6 +94,15 @@ engine::GameObject* EffectPool::TakeResting(const engine::Prefab* effect, bool& 
     return nullptr;
 }
 
+int EffectPool::ShowingCount(const engine::Prefab* effect) {
+    int showing = 0;
+    for (const Copy& c : Store().playing) {
+        const engine::GameObject* object = c.object.Get();
+        showing += c.effect == effect && object != nullptr && StillShows(*object) ? 1 : 0;
+    }
+    return showing;
+}
+
 engine::GameObject* EffectPool::TakeOldestPlaying(const engine::Prefab* effect) {
     std::vector<Copy>& playing = Store().playing;
     Prune(playing);
@@ -117,16 +126,15 @@ void EffectPool::Wake(engine::GameObject& copy, const engine::Vector3& position,
 engine::GameObject* EffectPool::Spawn(const engine::Prefab* effect, const engine::Vector3& position) {
     if (effect == nullptr) return nullptr;
     State& state = Store();
+    Kept* const kept = KeptFor(effect);
+    if (kept != nullptr) kept->mostShown = std::max(kept->mostShown, ShowingCount(effect) + 1);
     engine::GameObject* copy = nullptr;
     bool played = true;
     if ((copy = TakeResting(effect, played)) != nullptr) {
         Wake(*copy, position, played);
-    } else if (Kept* kept = KeptFor(effect); kept != nullptr && (copy = TakeOldestPlaying(effect)) != nullptr) {
+    } else if (kept != nullptr && (copy = TakeOldestPlaying(effect)) != nullptr) {
         // NOTE: the oldest copy is the nearest to played out; its burst is usually over by now.
-        if (StillShows(*copy)) {
-            ++state.shortfalls;
-            kept->count = std::min(kept->count + 1, 2 * kept->asked);
-        }
+        if (StillShows(*copy)) ++state.shortfalls;
         engine::Tweens::Kill(copy);  // its drift, or its text's rise and fade
         if (auto* particles = copy->GetComponent<engine::ParticleSystem>()) {
             particles->Stop(engine::ParticleSystemStopBehavior::StopEmittingAndClear);
@@ -148,9 +156,8 @@ void EffectPool::Prewarm(const std::shared_ptr<engine::Prefab>& shared, int coun
     State& state = Store();
     std::erase_if(state.kept, [](const Kept& k) { return k.effect.expired(); });
     Kept* kept = KeptFor(effect);
-    if (kept == nullptr) kept = &state.kept.emplace_back(Kept{shared, count, count});
-    kept->asked = count;
-    kept->count = std::clamp(kept->count, count, 2 * count);
+    if (kept == nullptr) kept = &state.kept.emplace_back(Kept{shared, count, 0});
+    kept->count = std::clamp(kept->mostShown, count, 2 * count);
     Prune(state.resting);
     Prune(state.playing);
     int held = 0;

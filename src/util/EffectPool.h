@@ -22,9 +22,9 @@ public:
     // starts over (a running frame builds nothing); else a fresh clone (given a Destroyable, so it
     // can rest when played out). Null when the template is missing.
     static engine::GameObject* Spawn(const engine::Prefab* effect, const engine::Vector3& position);
-    // Keeps `count` copies of `effect`: builds resting ones until `count` rest or play, so the
-    // bursts of a run come from the pool. A template that ran short in a run (a request restarted a
-    // copy that still showed) gets one more per shortfall at its next call, up to twice `count`.
+    // Keeps `count` copies of `effect`, or as many as have shown at once since (up to twice
+    // `count`): builds resting ones until that many rest or play, so the bursts of a run come from
+    // the pool and the next run has what this one showed. Called out of a run (a scene's start).
     // The copies wake (Awake, OnEnable) only when spawned.
     static void Prewarm(const std::shared_ptr<engine::Prefab>& effect, int count);
     // A spawned copy that has played out: it rests, inactive, until it is asked for again.
@@ -43,8 +43,8 @@ private:
     // NOTE: weak, so that a template freed and another made at its address is not taken for it.
     struct Kept {
         std::weak_ptr<engine::Prefab> effect;
-        int count = 0;  // copies to keep, shortfalls included
-        int asked = 0;  // what the game asked for
+        int count = 0;      // copies to keep
+        int mostShown = 0;  // the most copies that showed at once, a new one included
     };
     struct State {
         std::vector<Copy> resting;
@@ -55,6 +55,7 @@ private:
     static State& Store();
     static Kept* KeptFor(const engine::Prefab* effect);
     static engine::GameObject* TakeResting(const engine::Prefab* effect, bool& played);
+    static int ShowingCount(const engine::Prefab* effect);
     static engine::GameObject* TakeOldestPlaying(const engine::Prefab* effect);
     static void Wake(engine::GameObject& copy, const engine::Vector3& position, bool reseed);
 };

@@ -119,7 +119,7 @@ TEST(CharacterEffectsTest, PrewarmedCopiesRestAsleepAndPlayLikeFreshClones) {
 
 // With every kept copy playing, a request starts the oldest over where asked, without a heap call:
 // its old drift stops and it lives a whole burst again. Restarting one that still showed its burst
-// is a shortfall, and the next prewarm keeps one more copy for it, up to twice what it asked.
+// is a shortfall; the next prewarm keeps as many copies as showed at once, up to twice its count.
 TEST(CharacterEffectsTest, AFullPoolStartsItsOldestCopyOverAndGrowsWhereItRanShort) {
     EffectsEngine rig;
     engine::Engine& engine = rig.engine;
@@ -158,13 +158,18 @@ TEST(CharacterEffectsTest, AFullPoolStartsItsOldestCopyOverAndGrowsWhereItRanSho
 
     engine.StepFrames(120, 1.0f / 60);
     EffectPool::Prewarm(dodge, 2);
-    EXPECT_EQ(EffectPool::RestingCount(), 3) << "one more for the shortfall";
-    for (int i = 0; i < 8; ++i) {  // three rest; five start over a showing copy
-        EffectPool::Spawn(dodge.get(), {});
-        engine.StepFrames(1, 1.0f / 60);
-    }
-    engine.StepFrames(120, 1.0f / 60);
-    EffectPool::Prewarm(dodge, 2);
+    EXPECT_EQ(EffectPool::RestingCount(), 3) << "as many as showed at once";
+    const auto flurry = [&] {  // every copy showing, again and again
+        for (int i = 0; i < 8; ++i) {
+            EffectPool::Spawn(dodge.get(), {});
+            engine.StepFrames(1, 1.0f / 60);
+        }
+        engine.StepFrames(120, 1.0f / 60);
+        EffectPool::Prewarm(dodge, 2);
+    };
+    flurry();
+    EXPECT_EQ(EffectPool::RestingCount(), 4);
+    flurry();
     EXPECT_EQ(EffectPool::RestingCount(), 4) << "never more than twice what was asked";
 }
 
