@@ -1,8 +1,9 @@
 // Heap trace: plays a pilot's first minutes as PilotRun does (the best pilot, seed 1, five minutes)
 // and prints a backtrace of every heap call made in a running frame, to find what a quiet frame
 // still allocates.
-//   bench_heaptrace [segments] [SEED [SKILL [MINUTES]]]
-//   segments: the frames that lay a segment; otherwise those that lay none
+//   bench_heaptrace [segments|menu] [SEED [SKILL [MINUTES]]]
+//   segments: the running frames that lay a segment; menu: the frames out of a run; otherwise the
+//   running frames that lay none
 // Symbols: pipe the output through c++filt (the build links it with -rdynamic and without PIE).
 #include "PilotSession.h"
 
@@ -64,8 +65,11 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     int arg = 1;
-    const bool segments = argc > arg && std::strcmp(argv[arg], "segments") == 0;
-    if (segments) ++arg;
+    enum class Kind { quiet, segment, menu };
+    Kind kind = Kind::quiet;
+    if (argc > arg && std::strcmp(argv[arg], "segments") == 0) kind = Kind::segment;
+    if (argc > arg && std::strcmp(argv[arg], "menu") == 0) kind = Kind::menu;
+    if (kind != Kind::quiet) ++arg;
     const auto seed = static_cast<std::uint32_t>(argc > arg ? std::strtoul(argv[arg], nullptr, 10) : 1);
     const char* skill = argc > arg + 1 ? argv[arg + 1] : "best";
     const int minutes = argc > arg + 2 ? std::atoi(argv[arg + 2]) : 5;
@@ -82,14 +86,17 @@ int main(int argc, char** argv) {
         g_tracing = true;
         session.platform->Step();
         g_tracing = false;
-        if (!running || !session.Running() || g_calls == 0) continue;
-        const bool laid = pilotbench::NewestSegment() != newestBefore;
-        if (laid != segments) continue;
+        if (g_calls == 0) continue;
+        const bool inRun = running && session.Running();
+        const bool laid = inRun && pilotbench::NewestSegment() != newestBefore;
+        const Kind seen = !inRun ? Kind::menu : laid ? Kind::segment : Kind::quiet;
+        if (seen != kind) continue;
         ++traced;
         calls += g_calls;
         PrintFrame(frame, laid);
     }
+    const char* kinds[] = {"quiet", "segment", "menu"};
     std::printf("%d %s frames made %ld heap calls; %d effects started over a copy still showing\n", traced,
-                segments ? "segment" : "quiet", calls, EffectPool::ShortfallCount());
+                kinds[static_cast<int>(kind)], calls, EffectPool::ShortfallCount());
     return 0;
 }
