@@ -1,9 +1,11 @@
 // Heap trace: plays a pilot's first minutes as PilotRun does (the best pilot, seed 1, five minutes)
 // and prints a backtrace of every heap call made in a running frame, to find what a quiet frame
-// still allocates.
+// still allocates; last, the count of effects that started over a copy still showing (the effect
+// pool was short).
 //   bench_heaptrace [segments|menu] [SEED [SKILL [MINUTES]]]
 //   segments: the running frames that lay a segment; menu: the frames out of a run; otherwise the
 //   running frames that lay none
+// A sweep over seeds and skills: scripts/heaptrace-sweep.sh.
 // Symbols: pipe the output through c++filt (the build links it with -rdynamic and without PIE).
 #include "PilotSession.h"
 
