@@ -160,9 +160,9 @@ void SegmentManager::CollectTemplates() {
         }
         _zoneTemplateEnds.push_back(_worldTemplates.size());
     }
-    for (const Zone* zone : {_world->tutorialZone.get(), _world->boostTransitionZone.get()}) {
-        if (zone) AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
-    }
+    // The tutorial's templates only while it is still to be played (they lead the list then): once
+    // done, it is not laid again.
+    if (_world->boostTransitionZone) AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
     CollectFigureModels();
 }
 

@@ -169,6 +169,27 @@ TEST_F(SegmentPoolTest, BuildingAheadReachesOneZoneBeyondTheFurthestReached) {
     EXPECT_EQ(freeOf("SegD"), SegmentManager::kCopiesAhead) << "the next menu reaches the zone after it";
 }
 
+TEST_F(SegmentPoolTest, TheTutorialsSegmentsAreBuiltAheadOnlyWhileTheTutorialIsToBePlayed) {
+    auto* profile = engine::GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "tutorial complete" : "tutorial incomplete");
+        profile->IsTutorialComplete = complete;
+        auto z0 = MakeZone("Z0", {{"segmentCount", 2}, {"startSpeed", 40}, {"primarySegmentTemplates", {"SegA"}}});
+        auto z1 = MakeZone("Z1", {{"segmentCount", 2}, {"startSpeed", 40}, {"primarySegmentTemplates", {"SegB"}}});
+        auto tutorial = MakeZone("Tutorial", {{"segmentCount", 1}, {"primarySegmentTemplates", {"Land"}}});
+        SegmentManager* track = MakeManager({World({z0, z1}, tutorial)});
+        // Two zones: the first menu already reaches every template of the world.
+        Frames(40);
+        SegmentPool* pool = SegmentPool::Instance();
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->FreeCount(*engine::Resources::Load<engine::Prefab>("SegB")), SegmentManager::kCopiesAhead);
+        EXPECT_EQ(pool->FreeCount(*engine::Resources::Load<engine::Prefab>("Land")),
+                  complete ? 0 : SegmentManager::kCopiesAhead);
+        DropManager(track);
+        engine::Object::DestroyImmediate(&pool->gameObject());
+    }
+}
+
 TEST_F(SegmentPoolTest, OutOfARunTheScenerySegmentsDressWithIsReadyForEveryLiveSegment) {
     AddPrefab("Skyline", {{"name", "Skyline"}});
     AddPrefab("Dressed", {{"name", "Dressed"},
