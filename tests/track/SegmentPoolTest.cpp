@@ -190,6 +190,50 @@ TEST_F(SegmentPoolTest, TheTutorialsSegmentsAreBuiltAheadOnlyWhileTheTutorialIsT
     }
 }
 
+TEST_F(SegmentPoolTest, ABoostLandingNoZoneLaysIsBuiltAheadOnceAndLaidFromThePoolOnEveryBoost) {
+    const auto land = engine::Resources::Load<engine::Prefab>("Land");
+    const auto clonesOfLand = [] {
+        int n = 0;
+        engine::GameObject::VisitWorld(
+            [&](engine::GameObject& go) {
+                n += go.name() == "Land(Clone)" ? 1 : 0;
+                return true;
+            },
+            true);
+        return n;
+    };
+    for (const bool zoned : {true, false}) {
+        SCOPED_TRACE(zoned ? "a zone lays it too" : "only the boost lays it");
+        const nlohmann::json templates = zoned ? nlohmann::json{"SegA", "Land"} : nlohmann::json{"SegA"};
+        auto zone = MakeZone("Kits", {{"segmentCount", 0}, {"startSpeed", 40}, {"primarySegmentTemplates", templates}});
+        WorldZone world = World({zone});
+        world.boostTransitionZone = MakeZone("Landing", {{"primarySegmentTemplates", {"Land"}}});
+        SegmentManager* track = MakeManager({world});
+        Frames(20);
+        SegmentPool* pool = SegmentPool::Instance();
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->FreeCount(*engine::Resources::Load<engine::Prefab>("SegA")), SegmentManager::kCopiesAhead);
+        EXPECT_EQ(pool->FreeCount(*land), zoned ? SegmentManager::kCopiesAhead : 1);
+        if (!zoned) {
+            // Two boosts as a run has them, the second once the track allows one again.
+            game->currentGameStatus = GameStatus::running;
+            for (int boost = 0; boost < 2; ++boost) {
+                ASSERT_TRUE(RunUntil([&] { return track->CanSpawnBoost(); }));
+                EventManager::TriggerEvent(Events::StartFlying);
+                ASSERT_TRUE(RunUntil([&] {
+                    const Segment* newest = track->CurrentSegments().back().Get();
+                    return newest && newest->IsBoostLandingSegment();
+                })) << "boost " << boost;
+                EventManager::TriggerEvent(Events::EndFlying);
+                EXPECT_EQ(clonesOfLand(), 1) << "boost " << boost << " landed on the kept copy";
+            }
+            game->currentGameStatus = GameStatus::pregame;
+        }
+        DropManager(track);
+        engine::Object::DestroyImmediate(&pool->gameObject());
+    }
+}
+
 TEST_F(SegmentPoolTest, OutOfARunTheScenerySegmentsDressWithIsReadyForEveryLiveSegment) {
     AddPrefab("Skyline", {{"name", "Skyline"}});
     AddPrefab("Dressed", {{"name", "Dressed"},
