@@ -162,7 +162,7 @@ void SegmentManager::CollectTemplates() {
     for (const auto& zone : _world->zones) {
         if (!zone) continue;
         AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
-        AddUnique(_worldTemplates, zone->SecondarySegmentTemplates());
+        if (MayDrawSecondaries(*zone)) AddUnique(_worldTemplates, zone->SecondarySegmentTemplates());
         if (!landingAdded && _world->boostTransitionZone) {
             AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
             landingAdded = true;
@@ -174,6 +174,22 @@ void SegmentManager::CollectTemplates() {
     if (_world->boostTransitionZone) AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
     CollectLandingOnly();
     CollectFigureModels();
+}
+
+bool SegmentManager::MayDrawSecondaries(const Zone& zone) const {
+    if (!zone.RandomizeSegments()) return false;
+    const ChallengeManager* challenges = ChallengeManager::Instance();
+    // NOTE: from this rank on a fresh track uses only secondaries (see CreateInitialSegments).
+    const bool partyRank = challenges && challenges->ChallengeRank() >= kPartyRank;
+    return zone.ProbabilityOfSecondary() > 0.0f || _onlyUseSecondaries || partyRank;
+}
+
+void SegmentManager::OnlyUseSecondaries(bool value) {
+    if (_onlyUseSecondaries == value) return;
+    _onlyUseSecondaries = value;
+    // What a run may draw changed: the next menu builds ahead for it.
+    CollectTemplates();
+    _builtAhead = false;
 }
 
 void SegmentManager::CollectLandingOnly() {

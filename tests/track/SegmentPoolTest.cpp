@@ -190,6 +190,39 @@ TEST_F(SegmentPoolTest, TheTutorialsSegmentsAreBuiltAheadOnlyWhileTheTutorialIsT
     }
 }
 
+TEST_F(SegmentPoolTest, SecondarySegmentsAreBuiltAheadOnlyWhereARunMayDrawThem) {
+    struct Row {
+        const char* what;
+        float probability;
+        bool forced;  // only secondaries used, switched on after the first menu
+        int expected;
+    };
+    const auto segB = engine::Resources::Load<engine::Prefab>("SegB");
+    constexpr int kBoth = SegmentManager::kCopiesAhead;
+    for (const Row& row : {Row{"never drawn", 0.0f, false, 0}, Row{"drawn by chance", 0.25f, false, kBoth},
+                           Row{"switched to", 0.0f, true, kBoth}}) {
+        SCOPED_TRACE(row.what);
+        auto zone = MakeZone("Kits", {{"segmentCount", 0},
+                                      {"startSpeed", 40},
+                                      {"probabilityOfSecondary", row.probability},
+                                      {"primarySegmentTemplates", {"SegA"}},
+                                      {"secondarySegmentTemplates", {"SegB"}}});
+        SegmentManager* track = MakeManager({World({zone})});
+        Frames(20);
+        SegmentPool* pool = SegmentPool::Instance();
+        ASSERT_NE(pool, nullptr);
+        if (row.forced) {
+            EXPECT_EQ(pool->FreeCount(*segB), 0);
+            track->OnlyUseSecondaries(true);
+            Frames(20);
+        }
+        EXPECT_EQ(pool->FreeCount(*engine::Resources::Load<engine::Prefab>("SegA")), SegmentManager::kCopiesAhead);
+        EXPECT_EQ(pool->FreeCount(*segB), row.expected);
+        DropManager(track);
+        engine::Object::DestroyImmediate(&pool->gameObject());
+    }
+}
+
 TEST_F(SegmentPoolTest, ABoostLandingNoZoneLaysIsBuiltAheadOnceAndLaidFromThePoolOnEveryBoost) {
     const auto land = engine::Resources::Load<engine::Prefab>("Land");
     const auto clonesOfLand = [] {
