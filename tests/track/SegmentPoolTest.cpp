@@ -48,6 +48,17 @@ protected:
     engine::GameObject* Child(engine::GameObject& root, std::string_view path) {
         return engine::detail::PrefabBuilder::FindPath(root, path);
     }
+    // Objects of that name in the world, inactive ones included.
+    static int ObjectsNamed(std::string_view name) {
+        int n = 0;
+        engine::GameObject::VisitWorld(
+            [&](engine::GameObject& go) {
+                n += go.name() == name ? 1 : 0;
+                return true;
+            },
+            true);
+        return n;
+    }
     int ActiveProps(engine::GameObject& root) {
         int n = 0;
         for (const char* p : {"Props/A", "Props/B", "Props/C"}) n += Child(root, p)->activeSelf() ? 1 : 0;
@@ -225,16 +236,7 @@ TEST_F(SegmentPoolTest, SecondarySegmentsAreBuiltAheadOnlyWhereARunMayDrawThem) 
 
 TEST_F(SegmentPoolTest, ABoostLandingNoZoneLaysIsBuiltAheadOnceAndLaidFromThePoolOnEveryBoost) {
     const auto land = engine::Resources::Load<engine::Prefab>("Land");
-    const auto clonesOfLand = [] {
-        int n = 0;
-        engine::GameObject::VisitWorld(
-            [&](engine::GameObject& go) {
-                n += go.name() == "Land(Clone)" ? 1 : 0;
-                return true;
-            },
-            true);
-        return n;
-    };
+    const auto clonesOfLand = [] { return ObjectsNamed("Land(Clone)"); };
     for (const bool zoned : {true, false}) {
         SCOPED_TRACE(zoned ? "a zone lays it too" : "only the boost lays it");
         const nlohmann::json templates = zoned ? nlohmann::json{"SegA", "Land"} : nlohmann::json{"SegA"};
@@ -311,16 +313,7 @@ TEST_F(SegmentPoolTest, ABoostsCoinTrailsAreBuiltAheadAndGoBackWithTheirSegmentT
     SegmentManager* track = MakeManager({World({zone})});
     const auto trail = engine::Resources::Load<engine::Prefab>("CoinTrail");
     track->_boostCoinTemplates = {trail};
-    const auto trailsMade = [] {
-        int n = 0;
-        engine::GameObject::VisitWorld(
-            [&](engine::GameObject& go) {
-                n += go.name() == "CoinTrail(Clone)" ? 1 : 0;
-                return true;
-            },
-            true);
-        return n;
-    };
+    const auto trailsMade = [] { return ObjectsNamed("CoinTrail(Clone)"); };
     Frames(12);
     SegmentPool* pool = SegmentPool::Instance();
     constexpr int kTrails = SegmentManager::kLiveSegments;
