@@ -13,6 +13,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Time.h"
 #include "platform/object/TypeRegistry.h"
+#include "platform/scene/InstanceReset.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Prefab.h"
 #include "platform/tween/Tweens.h"
@@ -66,6 +67,14 @@ int FreeScenery(const InstancePool& pool, const std::string& name) {
         count += piece && !piece->activeSelf() && piece->name() == name ? 1 : 0;
     }
     return count;
+}
+
+bool Offers(const Zone* zone, const std::shared_ptr<engine::Prefab>& t) {
+    if (!zone) return false;
+    const auto& primary = zone->PrimarySegmentTemplates();
+    const auto& secondary = zone->SecondarySegmentTemplates();
+    return std::find(primary.begin(), primary.end(), t) != primary.end() ||
+           std::find(secondary.begin(), secondary.end(), t) != secondary.end();
 }
 
 bool HasTemplate(const Zone::Templates& list) {
@@ -153,17 +162,49 @@ void SegmentManager::CollectTemplates() {
     for (const auto& zone : _world->zones) {
         if (!zone) continue;
         AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
-        AddUnique(_worldTemplates, zone->SecondarySegmentTemplates());
+        if (MayDrawSecondaries(*zone)) AddUnique(_worldTemplates, zone->SecondarySegmentTemplates());
         if (!landingAdded && _world->boostTransitionZone) {
             AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
             landingAdded = true;
         }
         _zoneTemplateEnds.push_back(_worldTemplates.size());
     }
-    for (const Zone* zone : {_world->tutorialZone.get(), _world->boostTransitionZone.get()}) {
-        if (zone) AddUnique(_worldTemplates, zone->PrimarySegmentTemplates());
-    }
+    // The tutorial's templates only while it is still to be played (they lead the list then): once
+    // done, it is not laid again.
+    if (_world->boostTransitionZone) AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
+    CollectLandingOnly();
     CollectFigureModels();
+}
+
+bool SegmentManager::MayDrawSecondaries(const Zone& zone) const {
+    if (!zone.RandomizeSegments()) return false;
+    const ChallengeManager* challenges = ChallengeManager::Instance();
+    // NOTE: from this rank on a fresh track uses only secondaries (see CreateInitialSegments).
+    const bool partyRank = challenges && challenges->ChallengeRank() >= kPartyRank;
+    return zone.ProbabilityOfSecondary() > 0.0f || _onlyUseSecondaries || partyRank;
+}
+
+void SegmentManager::OnlyUseSecondaries(bool value) {
+    if (_onlyUseSecondaries == value) return;
+    _onlyUseSecondaries = value;
+    // What a run may draw changed: the next menu builds ahead for it.
+    CollectTemplates();
+    _builtAhead = false;
+}
+
+void SegmentManager::CollectLandingOnly() {
+    _landingOnly.clear();
+    const Zone* landing = _world ? _world->boostTransitionZone.get() : nullptr;
+    if (!landing) return;
+    const Zone* tutorial = IsTutorialComplete() ? nullptr : _world->tutorialZone.get();
+    for (const auto& t : landing->PrimarySegmentTemplates()) {
+        if (!t || Offers(tutorial, t)) continue;
+        const bool zoned = std::any_of(_world->zones.begin(), _world->zones.end(),
+                                       [&t](const std::shared_ptr<Zone>& zone) { return Offers(zone.get(), t); });
+        if (!zoned && std::find(_landingOnly.begin(), _landingOnly.end(), t) == _landingOnly.end()) {
+            _landingOnly.push_back(t);
+        }
+    }
 }
 
 void SegmentManager::CollectFigureModels() {
@@ -235,9 +276,10 @@ void SegmentManager::BuildOneAhead() {
     }
     const std::span<const std::shared_ptr<engine::Prefab>> wanted = ReachedTemplates(*pool);
     // A trail for each live segment: the take-off lays two in a frame that lays no segment. Figures
-    // as segments: two live segments may stand the same character.
+    // as segments: two live segments may stand the same character. A landing is laid once per boost
+    // and boosts lie further apart than the live segments reach, so its one copy is always back.
     if (!pool->BuildAhead(wanted, 1) && !pool->BuildAhead(_boostCoinTemplates, kLiveSegments) &&
-        !pool->BuildAhead(_figureModels, 1) && !pool->BuildAhead(wanted, kCopiesAhead) &&
+        !pool->BuildAhead(_figureModels, 1) && !pool->BuildAhead(wanted, kCopiesAhead, _landingOnly) &&
         !pool->BuildAhead(_figureModels, kCopiesAhead)) {
         _builtAhead = true;
     }
@@ -500,7 +542,7 @@ void SegmentManager::KeepSegmentsForNextScene() {
     // menu would build ahead; the rest go with the scene.
     for (auto it = _currentSegments.begin(); it != _currentSegments.end();) {
         Segment* segment = it->Get();
-        if (segment && pool->Lacks(segment->gameObject(), kCopiesAhead)) {
+        if (segment && pool->Lacks(segment->gameObject(), CopiesAhead(segment->gameObject()))) {
             if (segment == _playerSegment.Get()) _playerSegment.Reset();
             pool->Give(segment->gameObject());
             it = _currentSegments.erase(it);
@@ -508,6 +550,14 @@ void SegmentManager::KeepSegmentsForNextScene() {
             ++it;
         }
     }
+}
+
+int SegmentManager::CopiesAhead(const engine::GameObject& copy) const {
+    const void* source = engine::InstanceReset::SourceOf(copy);
+    const bool landing = std::any_of(_landingOnly.begin(), _landingOnly.end(), [source](const auto& t) {
+        return engine::InstanceReset::SourceOf(*t) == source;
+    });
+    return landing ? 1 : kCopiesAhead;
 }
 
 void SegmentManager::OnWorldChange() {

@@ -73,7 +73,7 @@ public:
 
     CurrentSegmentChangedEvent CurrentSegmentDidChange;
 
-    void OnlyUseSecondaries(bool value) { _onlyUseSecondaries = value; }
+    void OnlyUseSecondaries(bool value);
     // The tutorial death: the track stops, then runs the last few units back.
     void Rewind();
     // Every live segment hands its pooled objects back; the segments stay.
@@ -103,6 +103,13 @@ private:
     void CycleSegments();
     // Every segment template the current world may lay, each once.
     void CollectTemplates();
+    // True when `zone` may draw its secondary templates: it draws at random, and either by chance
+    // or because only secondaries are used.
+    bool MayDrawSecondaries(const Zone& zone) const;
+    // The boost landing's templates that no zone lays: one copy of each is built ahead, not two.
+    void CollectLandingOnly();
+    // How many free copies of `copy`'s template are built ahead.
+    int CopiesAhead(const engine::GameObject& copy) const;
     // One model per character a figure may stand as: built ahead as the segments are.
     void CollectFigureModels();
     // Out of a run, one piece per frame: the scenery the world's zones dress with into the instance
@@ -157,6 +164,7 @@ private:
     std::vector<std::shared_ptr<engine::Prefab>> _worldTemplates;
     // NOTE: _worldTemplates[0, _zoneTemplateEnds[i]) are the templates met up to zone i.
     std::vector<size_t> _zoneTemplateEnds;
+    std::vector<std::shared_ptr<engine::Prefab>> _landingOnly;
     std::vector<std::shared_ptr<engine::Prefab>> _figureModels;
     int _framesSinceStart = 0;
     bool _builtAhead = false;

@@ -10,6 +10,8 @@
 #include "track/Segment.h"
 #include "track/Spawner.h"
 
+#include <algorithm>
+
 engine::Ref<SegmentPool> SegmentPool::_instance;
 
 namespace {
@@ -108,9 +110,12 @@ bool SegmentPool::NoteZone(int zone) {
     return true;
 }
 
-bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wanted, int copies) {
+bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wanted, int copies,
+                             std::span<const std::shared_ptr<engine::Prefab>> once) {
     for (const auto& prefab : wanted) {
-        if (!prefab || FreeCount(*prefab) >= copies) continue;
+        if (!prefab) continue;
+        const bool single = std::find(once.begin(), once.end(), prefab) != once.end();
+        if (FreeCount(*prefab) >= (single ? std::min(copies, 1) : copies)) continue;
         engine::InstantiateOptions options;
         options.parent = &Shelf();
         options.position = engine::Vector3{0.0f, 0.0f, 0.0f};

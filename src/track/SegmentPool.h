@@ -36,9 +36,10 @@ public:
     void Give(engine::GameObject& segment);
     // Gives `kept`'s object to the live pool (destroys it when there is none) and clears `kept`.
     static void Release(engine::Ref<engine::GameObject>& kept);
-    // Builds one free copy of the first template of `wanted` that has fewer than `copies` free;
-    // false once all have that many.
-    bool BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wanted, int copies);
+    // Builds one free copy of the first template of `wanted` that has fewer than `copies` free (one,
+    // for those also in `once`); false once all have that many.
+    bool BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wanted, int copies,
+                    std::span<const std::shared_ptr<engine::Prefab>> once = {});
     int FreeCount(const engine::Prefab& prefab) const;
     // True when fewer than `copies` free copies of the prefab `copy` was built from are kept.
     bool Lacks(const engine::GameObject& copy, int copies) const;

@@ -48,6 +48,17 @@ protected:
     engine::GameObject* Child(engine::GameObject& root, std::string_view path) {
         return engine::detail::PrefabBuilder::FindPath(root, path);
     }
+    // Objects of that name in the world, inactive ones included.
+    static int ObjectsNamed(std::string_view name) {
+        int n = 0;
+        engine::GameObject::VisitWorld(
+            [&](engine::GameObject& go) {
+                n += go.name() == name ? 1 : 0;
+                return true;
+            },
+            true);
+        return n;
+    }
     int ActiveProps(engine::GameObject& root) {
         int n = 0;
         for (const char* p : {"Props/A", "Props/B", "Props/C"}) n += Child(root, p)->activeSelf() ? 1 : 0;
@@ -169,6 +180,95 @@ TEST_F(SegmentPoolTest, BuildingAheadReachesOneZoneBeyondTheFurthestReached) {
     EXPECT_EQ(freeOf("SegD"), SegmentManager::kCopiesAhead) << "the next menu reaches the zone after it";
 }
 
+TEST_F(SegmentPoolTest, TheTutorialsSegmentsAreBuiltAheadOnlyWhileTheTutorialIsToBePlayed) {
+    auto* profile = engine::GameObject::Create("PlayerManager")->AddComponent<PlayerManager>();
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "tutorial complete" : "tutorial incomplete");
+        profile->IsTutorialComplete = complete;
+        auto z0 = MakeZone("Z0", {{"segmentCount", 2}, {"startSpeed", 40}, {"primarySegmentTemplates", {"SegA"}}});
+        auto z1 = MakeZone("Z1", {{"segmentCount", 2}, {"startSpeed", 40}, {"primarySegmentTemplates", {"SegB"}}});
+        auto tutorial = MakeZone("Tutorial", {{"segmentCount", 1}, {"primarySegmentTemplates", {"Land"}}});
+        SegmentManager* track = MakeManager({World({z0, z1}, tutorial)});
+        // Two zones: the first menu already reaches every template of the world.
+        Frames(40);
+        SegmentPool* pool = SegmentPool::Instance();
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->FreeCount(*engine::Resources::Load<engine::Prefab>("SegB")), SegmentManager::kCopiesAhead);
+        EXPECT_EQ(pool->FreeCount(*engine::Resources::Load<engine::Prefab>("Land")),
+                  complete ? 0 : SegmentManager::kCopiesAhead);
+        DropManager(track);
+        engine::Object::DestroyImmediate(&pool->gameObject());
+    }
+}
+
+TEST_F(SegmentPoolTest, SecondarySegmentsAreBuiltAheadOnlyWhereARunMayDrawThem) {
+    struct Row {
+        const char* what;
+        float probability;
+        bool forced;  // only secondaries used, switched on after the first menu
+        int expected;
+    };
+    const auto segB = engine::Resources::Load<engine::Prefab>("SegB");
+    constexpr int kBoth = SegmentManager::kCopiesAhead;
+    for (const Row& row : {Row{"never drawn", 0.0f, false, 0}, Row{"drawn by chance", 0.25f, false, kBoth},
+                           Row{"switched to", 0.0f, true, kBoth}}) {
+        SCOPED_TRACE(row.what);
+        auto zone = MakeZone("Kits", {{"segmentCount", 0},
+                                      {"startSpeed", 40},
+                                      {"probabilityOfSecondary", row.probability},
+                                      {"primarySegmentTemplates", {"SegA"}},
+                                      {"secondarySegmentTemplates", {"SegB"}}});
+        SegmentManager* track = MakeManager({World({zone})});
+        Frames(20);
+        SegmentPool* pool = SegmentPool::Instance();
+        ASSERT_NE(pool, nullptr);
+        if (row.forced) {
+            EXPECT_EQ(pool->FreeCount(*segB), 0);
+            track->OnlyUseSecondaries(true);
+            Frames(20);
+        }
+        EXPECT_EQ(pool->FreeCount(*engine::Resources::Load<engine::Prefab>("SegA")), SegmentManager::kCopiesAhead);
+        EXPECT_EQ(pool->FreeCount(*segB), row.expected);
+        DropManager(track);
+        engine::Object::DestroyImmediate(&pool->gameObject());
+    }
+}
+
+TEST_F(SegmentPoolTest, ABoostLandingNoZoneLaysIsBuiltAheadOnceAndLaidFromThePoolOnEveryBoost) {
+    const auto land = engine::Resources::Load<engine::Prefab>("Land");
+    const auto clonesOfLand = [] { return ObjectsNamed("Land(Clone)"); };
+    for (const bool zoned : {true, false}) {
+        SCOPED_TRACE(zoned ? "a zone lays it too" : "only the boost lays it");
+        const nlohmann::json templates = zoned ? nlohmann::json{"SegA", "Land"} : nlohmann::json{"SegA"};
+        auto zone = MakeZone("Kits", {{"segmentCount", 0}, {"startSpeed", 40}, {"primarySegmentTemplates", templates}});
+        WorldZone world = World({zone});
+        world.boostTransitionZone = MakeZone("Landing", {{"primarySegmentTemplates", {"Land"}}});
+        SegmentManager* track = MakeManager({world});
+        Frames(20);
+        SegmentPool* pool = SegmentPool::Instance();
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->FreeCount(*engine::Resources::Load<engine::Prefab>("SegA")), SegmentManager::kCopiesAhead);
+        EXPECT_EQ(pool->FreeCount(*land), zoned ? SegmentManager::kCopiesAhead : 1);
+        if (!zoned) {
+            // Two boosts as a run has them, the second once the track allows one again.
+            game->currentGameStatus = GameStatus::running;
+            for (int boost = 0; boost < 2; ++boost) {
+                ASSERT_TRUE(RunUntil([&] { return track->CanSpawnBoost(); }));
+                EventManager::TriggerEvent(Events::StartFlying);
+                ASSERT_TRUE(RunUntil([&] {
+                    const Segment* newest = track->CurrentSegments().back().Get();
+                    return newest && newest->IsBoostLandingSegment();
+                })) << "boost " << boost;
+                EventManager::TriggerEvent(Events::EndFlying);
+                EXPECT_EQ(clonesOfLand(), 1) << "boost " << boost << " landed on the kept copy";
+            }
+            game->currentGameStatus = GameStatus::pregame;
+        }
+        DropManager(track);
+        engine::Object::DestroyImmediate(&pool->gameObject());
+    }
+}
+
 TEST_F(SegmentPoolTest, OutOfARunTheScenerySegmentsDressWithIsReadyForEveryLiveSegment) {
     AddPrefab("Skyline", {{"name", "Skyline"}});
     AddPrefab("Dressed", {{"name", "Dressed"},
@@ -213,16 +313,7 @@ TEST_F(SegmentPoolTest, ABoostsCoinTrailsAreBuiltAheadAndGoBackWithTheirSegmentT
     SegmentManager* track = MakeManager({World({zone})});
     const auto trail = engine::Resources::Load<engine::Prefab>("CoinTrail");
     track->_boostCoinTemplates = {trail};
-    const auto trailsMade = [] {
-        int n = 0;
-        engine::GameObject::VisitWorld(
-            [&](engine::GameObject& go) {
-                n += go.name() == "CoinTrail(Clone)" ? 1 : 0;
-                return true;
-            },
-            true);
-        return n;
-    };
+    const auto trailsMade = [] { return ObjectsNamed("CoinTrail(Clone)"); };
     Frames(12);
     SegmentPool* pool = SegmentPool::Instance();
     constexpr int kTrails = SegmentManager::kLiveSegments;
