@@ -128,6 +128,34 @@ TEST(ParticleCollisionTest, ItsOwnVolumesAndWrittenBackParticlesDoNotReportAgain
     EXPECT_EQ(rig.Count("Notes / Runner"), 2);
 }
 
+// Notes spread far apart: the one at the box's edge still reports, and a note that leaves for
+// open track and comes back is a new entry.
+TEST(ParticleCollisionTest, ASpreadSystemFindsItsOneGrazingNoteAndForgetsNotesThatLeft) {
+    CollisionRig rig;
+    rig.Target();
+    ParticleSystem& ps = rig.Notes([](ParticleSystem& s) {
+        s.startSpeed = 0.0f;
+        s.startSize = 0.2f;
+    });
+    ps.Emit(3);
+    Particle buffer[3];
+    ASSERT_EQ(ps.GetParticles(buffer, 3), 3);
+    buffer[0].position = {0, 0, -60};
+    buffer[1].position = {40, 0, 90};
+    buffer[2].position = {1.05f, 1.05f, 5};  // 0.07 from the box's edge, radius 0.1
+    ps.SetParticles(buffer, 3);
+    rig.Step(1, 0.1f);
+    EXPECT_EQ(rig.Count("Notes / Runner"), 1);
+
+    buffer[2].position = {0, 0, 70};
+    ps.SetParticles(buffer, 3);
+    rig.Step(1, 0.1f);
+    buffer[2].position = {0, 0, 5};
+    ps.SetParticles(buffer, 3);
+    rig.Step(1, 0.1f);
+    EXPECT_EQ(rig.Count("Notes / Runner"), 2);
+}
+
 TEST(ParticleCollisionTest, ANoteSystemStepsWithoutAllocating) {
     ParticleRig rig;
     GameObject* runner = GameObject::Create("Runner");
