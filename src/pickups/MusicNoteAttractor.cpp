@@ -67,12 +67,18 @@ void MusicNoteAttractor::Attract(engine::ParticleSystem& system, const engine::V
         engine::Log::Warning("Number of particles exceed 20. They have been truncated.");
     }
     const int count = system.GetParticles(_buffer.data(), kBufferSize);
+    const auto inReach = [&](const engine::Particle& note) {
+        const float r = glm::length(note.position - target);
+        return !(r <= kMinDistance || r >= Distance);
+    };
+    // Most systems hold no note in reach: nothing to move, and writing back all of them changes nothing.
+    const bool whole = count == system.particleCount();
+    if (whole && std::none_of(_buffer.begin(), _buffer.begin() + count, inReach)) return;
     const engine::Vector3 localTarget = system.transform().InverseTransformPoint(target);
     const float pull = speed * G;
     for (int i = 0; i < count; ++i) {
         engine::Particle& note = _buffer[static_cast<size_t>(i)];
-        const float r = glm::length(note.position - target);
-        if (r <= kMinDistance || r >= Distance) continue;
+        if (!inReach(note)) continue;
         const engine::Vector3 d = localTarget - note.position;
         const float length = glm::length(d);
         if (length == 0.0f) continue;

@@ -69,6 +69,22 @@ constexpr int kMenuFinger = 1;
 
 int LaneIndex(CharacterPosition lane) { return static_cast<int>(lane); }
 
+constexpr int kPieceKinds = static_cast<int>(ChallengeTrigger::TriggerType::PartyBanner);
+
+// What each kind of challenge volume counts for, read once.
+const std::array<ChallengeAttribute, kPieceKinds>& PieceAttributes() {
+    static const std::array<ChallengeAttribute, kPieceKinds> attributes = [] {
+        std::array<ChallengeAttribute, kPieceKinds> out{};
+        for (int type = 1; type <= kPieceKinds; ++type) {
+            // NOTE: every kind from Van to PartyBanner has an attribute.
+            out[static_cast<std::size_t>(type - 1)] =
+                ChallengeTrigger::AttributeFor(static_cast<ChallengeTrigger::TriggerType>(type)).value();
+        }
+        return out;
+    }();
+    return attributes;
+}
+
 }  // namespace
 
 void Autopilot::Start() {
@@ -367,11 +383,8 @@ void Autopilot::ScanWantedPieces(const engine::Vector3& body, const engine::Vect
         return false;
     };
     // Most of the time no unfinished challenge asks for a piece: no need to look for one.
-    bool anyWanted = false;
-    for (int type = 1; type <= static_cast<int>(ChallengeTrigger::TriggerType::PartyBanner) && !anyWanted; ++type) {
-        const auto attribute = ChallengeTrigger::AttributeFor(static_cast<ChallengeTrigger::TriggerType>(type));
-        anyWanted = attribute && wanted(*attribute);
-    }
+    const auto& pieces = PieceAttributes();
+    const bool anyWanted = std::any_of(pieces.begin(), pieces.end(), wanted);
     if (!anyWanted) return;
     engine::Physics::OverlapSphere(centre, radius, ~(_obstacleMask | _pickupMask | _platformMask), _hits,
                                    engine::QueryTriggerInteraction::Collide);

@@ -191,7 +191,9 @@ void ParticleSystem::Simulate(float dt) {
             if (p.remainingLifetime <= 0.0f) continue;
             p.velocity += g * dt;
             p.position += p.velocity * dt;
-            particles_[kept++] = p;
+            // Until the first death every particle stays where it is.
+            if (kept != i) particles_[kept] = p;
+            ++kept;
         }
         particles_.resize(kept);
     }

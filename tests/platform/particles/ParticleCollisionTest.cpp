@@ -4,6 +4,8 @@
 #include "support/AllocationCounter.h"
 #include "ParticleTestSupport.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,17 @@ struct CollisionRig : ParticleRig {
         return ps;
     }
     int Count(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+    // Keeps the first notes (standing still) at `at`, drops the rest, and steps one frame.
+    void Place(ParticleSystem& ps, std::initializer_list<Vector3> at) {
+        Particle buffer[8];
+        const int n = std::min(ps.GetParticles(buffer, 8), static_cast<int>(at.size()));
+        for (int i = 0; i < n; ++i) {
+            buffer[i].position = at.begin()[i];
+            buffer[i].velocity = Vector3(0.0f);
+        }
+        ps.SetParticles(buffer, n);
+        Step(1, 0.1f);
+    }
 };
 
 }  // namespace
@@ -119,12 +132,23 @@ TEST(ParticleCollisionTest, ItsOwnVolumesAndWrittenBackParticlesDoNotReportAgain
     EXPECT_EQ(rig.Count("Notes / Runner"), 1);
 
     // Out and back in: a new entry.
-    buffer[0].position = {0, 0, 20};
-    ps.SetParticles(buffer, 1);
-    rig.Step(1, 0.1f);
-    buffer[0].position = {0, 0, 5};
-    ps.SetParticles(buffer, 1);
-    rig.Step(1, 0.1f);
+    rig.Place(ps, {{0, 0, 20}});
+    rig.Place(ps, {{0, 0, 5}});
+    EXPECT_EQ(rig.Count("Notes / Runner"), 2);
+}
+
+// Notes spread far apart: the one at the box's edge still reports; once all of them are off down
+// the track, one coming back is a new entry.
+TEST(ParticleCollisionTest, ASpreadSystemFindsItsOneGrazingNoteAndForgetsNotesThatLeft) {
+    CollisionRig rig;
+    rig.Target();
+    ParticleSystem& ps = rig.Notes([](ParticleSystem& s) { s.startSize = 0.2f; });
+    ps.Emit(3);
+    rig.Place(ps, {{0, 0, -60}, {40, 0, 90}, {1.05f, 1.05f, 5}});  // 0.07 from the box's edge, radius 0.1
+    EXPECT_EQ(rig.Count("Notes / Runner"), 1);
+
+    rig.Place(ps, {{0, 0, -60}, {0, 0, -40}, {0, 0, -50}});
+    rig.Place(ps, {{0, 0, -60}, {0, 0, -40}, {0, 0, 5}});
     EXPECT_EQ(rig.Count("Notes / Runner"), 2);
 }
 

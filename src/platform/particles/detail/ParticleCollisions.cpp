@@ -4,12 +4,14 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine::detail {
 
 namespace {
 
 constexpr size_t kExpectedContacts = 64;
+constexpr float kBoundMargin = 1e-3f;
 
 void SendToObject(GameObject& receiver, GameObject& other) {
     const Ref<GameObject> self(&receiver);
@@ -41,11 +43,36 @@ void ParticleCollisions::Clear() {
     reports_.clear();
 }
 
+bool ParticleCollisions::AnyVolumeNear(const std::vector<Particle>& particles, const Matrix4& toWorld, float scale,
+                                       const GameObject& self, PhysicsWorld& world, const Settings& s) {
+    Vector3 lo(std::numeric_limits<float>::max());
+    Vector3 hi(std::numeric_limits<float>::lowest());
+    float widest = 0.0f;
+    for (const Particle& p : particles) {
+        const Vector3 at = Vector3(toWorld * Vector4(p.position, 1.0f));
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+        widest = std::max(widest, 0.5f * p.size * s.radiusScale * scale);
+    }
+    const Vector3 centre = 0.5f * (lo + hi);
+    const float reach = 0.5f * glm::length(hi - lo) + widest;
+    // NOTE: the ball holds every particle's ball; the margin keeps rounding from dropping a graze.
+    const float radius = reach + kBoundMargin * (1.0f + reach);
+    if (!(radius < std::numeric_limits<float>::max())) return true;
+    world.OverlapSphere(centre, radius, s.layerMask, hits_, QueryTriggerInteraction::Collide);
+    return std::any_of(hits_.begin(), hits_.end(), [&](const Collider* c) { return &c->gameObject() != &self; });
+}
+
 void ParticleCollisions::Detect(std::vector<Particle>& particles, const Matrix4& toWorld, const GameObject& self,
                                 PhysicsWorld& world, const Settings& s) {
     next_.clear();
     reports_.clear();
     const float scale = MaxScale(toWorld);
+    // Most systems are nowhere near what they collide with: one query for the lot says so.
+    if (!AnyVolumeNear(particles, toWorld, scale, self, world, s)) {
+        inside_.clear();
+        return;
+    }
     size_t kept = 0;
     for (size_t i = 0; i < particles.size(); ++i) {
         Particle& p = particles[i];

@@ -34,6 +34,10 @@ public:
     void Clear();
 
 private:
+    // Whether a volume other than `self`'s meets the ball around all the particles.
+    bool AnyVolumeNear(const std::vector<Particle>& particles, const Matrix4& toWorld, float scale,
+                       const GameObject& self, PhysicsWorld& world, const Settings& s);
+
     struct Contact {
         std::uint32_t particle = 0;
         std::uint32_t collider = 0;  // instance id
