@@ -103,6 +103,7 @@ bool InstancePool::Restock() {
     for (size_t i = coinsBefore; i < coinPool.size(); ++i) RoomForEffect(*coinPool[i]);
     fill(coinEffectPool, kStockCoinEffects, [this] { return &coinEffectTemplate; });
     fill(candyPool, kStockCandies, [this] { return ScarcestCandy(); });
+    fill(boostPool, kStockBoosts, [this] { return &boostTemplate; });
     return made > 0;
 }
 

@@ -33,6 +33,8 @@ public:
     static constexpr int kStockCoins = kPrewarmCoins;
     static constexpr int kStockCoinEffects = kPrewarmCoinEffects;
     static constexpr int kStockCandies = 12;
+    // A spawner may hang a boost on each live segment until one is collected.
+    static constexpr int kStockBoosts = 3;
     // Clones per Restock call.
     static constexpr int kRestockBatch = 8;
 
@@ -48,7 +50,7 @@ public:
     engine::GameObject* GetScenery(std::string_view name, const engine::Vector3& position, engine::Transform* parent);
 
     // Out of a run: clones up to kRestockBatch of what the free lists lack of their stock (candy
-    // round the templates, the fewest first) and returns them, made inactive so that none wakes.
+    // round the templates, the fewest first; boosts too, which are not prewarmed) and returns them, made inactive so that none wakes.
     // False when nothing lacks.
     bool Restock();
 

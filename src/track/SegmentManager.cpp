@@ -104,6 +104,7 @@ void SegmentManager::OnDestroy() {
         EventManager::StopListening(Events::StartFlying, EventHandler::Bind(this, &SegmentManager::OnStartFlying));
         EventManager::StopListening(Events::EndFlying, EventHandler::Bind(this, &SegmentManager::OnEndFlying));
         EventManager::StopListening(Events::WorldChange, EventHandler::Bind(this, &SegmentManager::OnWorldChange));
+        EventManager::StopListening(Events::GameStart, EventHandler::Bind(this, &SegmentManager::OnGameStart));
     }
     _speedTween.Kill();
     _rewindSequence.Kill();
@@ -125,6 +126,7 @@ void SegmentManager::Start() {
     EventManager::StartListening(Events::StartFlying, EventHandler::Bind(this, &SegmentManager::OnStartFlying));
     EventManager::StartListening(Events::EndFlying, EventHandler::Bind(this, &SegmentManager::OnEndFlying));
     EventManager::StartListening(Events::WorldChange, EventHandler::Bind(this, &SegmentManager::OnWorldChange));
+    EventManager::StartListening(Events::GameStart, EventHandler::Bind(this, &SegmentManager::OnGameStart));
     _listening = true;
     if (ChallengeManager* challenges = ChallengeManager::Instance()) {
         _onlySecondariesRequested =
@@ -151,7 +153,6 @@ void SegmentManager::ResetWorld() {
 
 void SegmentManager::CollectTemplates() {
     _worldTemplates.clear();
-    _zoneTemplateEnds.clear();
     if (!_world) return;
     // In the order a run meets them, so a short first menu still builds what the first segments lay:
     // the tutorial, the first zone, the boost landing, then the later zones.
@@ -167,7 +168,6 @@ void SegmentManager::CollectTemplates() {
             AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
             landingAdded = true;
         }
-        _zoneTemplateEnds.push_back(_worldTemplates.size());
     }
     // The tutorial's templates only while it is still to be played (they lead the list then): once
     // done, it is not laid again.
@@ -264,6 +264,23 @@ void SegmentManager::BuildAhead() {
     for (int i = 0; i < kBuildsPerMenuFrame && !_builtAhead; ++i) BuildOneAhead();
 }
 
+void SegmentManager::OnGameStart() {
+    // A run that starts before the menu has built everything would build the rest in its lays:
+    // the start waits for it instead.
+    // NOTE: bounded, for a template that cannot be built keeps asking for another try.
+    constexpr int kMostPieces = 4096;
+    int built = 0;
+    while (!_builtAhead && built < kMostPieces) {
+        BuildOneAhead();
+        ++built;
+    }
+    if (!_builtAhead) {
+        engine::Log::Error("SegmentManager '{}': building ahead did not finish in {} pieces; a template of the world "
+                           "fails to build (see the errors above)",
+                           name(), kMostPieces);
+    }
+}
+
 void SegmentManager::BuildOneAhead() {
     // Scenery first: a piece the pool lacks costs a lay the most; then the pickups' stock.
     if (WarmScenery()) return;
@@ -274,22 +291,16 @@ void SegmentManager::BuildOneAhead() {
         _builtAhead = true;
         return;
     }
-    const std::span<const std::shared_ptr<engine::Prefab>> wanted = ReachedTemplates(*pool);
+    // Every zone of the world: one run may cross them all, and a copy built in a run costs a lay.
+    const std::span<const std::shared_ptr<engine::Prefab>> wanted = _worldTemplates;
     // A trail for each live segment: the take-off lays two in a frame that lays no segment. Figures
-    // as segments: two live segments may stand the same character. A landing is laid once per boost
-    // and boosts lie further apart than the live segments reach, so its one copy is always back.
+    // as segments, but per spot. A landing is laid once per boost and boosts lie further apart than
+    // the live segments reach, so its one copy is always back.
     if (!pool->BuildAhead(wanted, 1) && !pool->BuildAhead(_boostCoinTemplates, kLiveSegments) &&
         !pool->BuildAhead(_figureModels, 1) && !pool->BuildAhead(wanted, kCopiesAhead, _landingOnly) &&
-        !pool->BuildAhead(_figureModels, kCopiesAhead)) {
+        !pool->BuildAhead(_figureModels, kFiguresAhead)) {
         _builtAhead = true;
     }
-}
-
-std::span<const std::shared_ptr<engine::Prefab>> SegmentManager::ReachedTemplates(const SegmentPool& pool) const {
-    // The templates of every zone up to one beyond the furthest reached, and those outside the zones.
-    const size_t zone = static_cast<size_t>(pool.FurthestZone()) + 1;
-    if (zone + 1 >= _zoneTemplateEnds.size()) return _worldTemplates;
-    return std::span<const std::shared_ptr<engine::Prefab>>(_worldTemplates).first(_zoneTemplateEnds[zone]);
 }
 
 bool SegmentManager::WarmScenery() {
@@ -297,10 +308,8 @@ bool SegmentManager::WarmScenery() {
     SegmentPool* shelf = SegmentPool::Instance();
     if (!pool || !shelf || !_world) return false;
     constexpr int kNeeded = kSceneryAhead;
-    // As the templates, only for the zones up to one beyond the furthest reached.
-    const size_t reach = std::min(_world->zones.size(), static_cast<size_t>(shelf->FurthestZone()) + 2);
-    for (size_t z = 0; z < reach; ++z) {
-        const auto& zone = _world->zones[z];
+    // As the templates, for every zone of the world.
+    for (const auto& zone : _world->zones) {
         if (!zone) continue;
         for (const auto& piece : Segment::ZoneScenery(*zone)) {
             if (!piece) continue;
@@ -450,8 +459,6 @@ void SegmentManager::AdvanceZone() {
         ++_currentZoneIdx;
         _zoneSegmentCount = 0;
         _currentZone = zones[static_cast<size_t>(_currentZoneIdx)];
-        // A zone further than ever: the next menu builds ahead for the one after it.
-        if (SegmentPool* pool = SegmentPool::Instance(); pool && pool->NoteZone(_currentZoneIdx)) _builtAhead = false;
     } else {
         _zoneSegmentCount = 0;
         _currentZone = _world->tutorialZone;

@@ -41,8 +41,14 @@ public:
     static constexpr float kRewindDistance = 11.0f;
     // Frames after start in which no segment is built ahead of need.
     static constexpr int kQuietFramesAfterStart = 2;
-    // Free copies of each template built ahead: a random zone may lay the same one twice running.
-    static constexpr int kCopiesAhead = 2;
+    // Free copies of each template built ahead: draws are independent, so every live segment may
+    // be the same one.
+    static constexpr int kCopiesAhead = kLiveSegments;
+    // Figure spots a segment template holds at most (the content check holds templates to it).
+    static constexpr int kFigureSpotsPerSegment = 2;
+    // Free copies of each character's model built ahead: every spot of every live segment may
+    // stand the same character.
+    static constexpr int kFiguresAhead = kLiveSegments * kFigureSpotsPerSegment;
     // Pieces of each scenery template kept ready, worn or free: one more is cloned when first
     // drawn and kept. NOTE: memory grows with this, as every zone's every piece is filled.
     // Pieces built ahead per menu frame.
@@ -106,7 +112,7 @@ private:
     // True when `zone` may draw its secondary templates: it draws at random, and either by chance
     // or because only secondaries are used.
     bool MayDrawSecondaries(const Zone& zone) const;
-    // The boost landing's templates that no zone lays: one copy of each is built ahead, not two.
+    // The boost landing's templates that no zone lays: one copy of each is built ahead, not kCopiesAhead.
     void CollectLandingOnly();
     // How many free copies of `copy`'s template are built ahead.
     int CopiesAhead(const engine::GameObject& copy) const;
@@ -116,7 +122,6 @@ private:
     // pool, then copies of the world's templates into the segment pool.
     void BuildAhead();
     void BuildOneAhead();
-    std::span<const std::shared_ptr<engine::Prefab>> ReachedTemplates(const SegmentPool& pool) const;
     // One scenery piece the pool lacks for the live segments; false when it lacks none.
     bool WarmScenery();
     // Scenery pieces of that name on the live segments.
@@ -142,6 +147,7 @@ private:
     void OnStartFlying();
     void OnEndFlying();
     void OnWorldChange();
+    void OnGameStart();
 
     engine::Ref<Segment> _playerSegment;
     std::vector<engine::Ref<Segment>> _currentSegments;
@@ -162,8 +168,6 @@ private:
     float _currentSpeed = 0.0f;
     bool _listening = false;
     std::vector<std::shared_ptr<engine::Prefab>> _worldTemplates;
-    // NOTE: _worldTemplates[0, _zoneTemplateEnds[i]) are the templates met up to zone i.
-    std::vector<size_t> _zoneTemplateEnds;
     std::vector<std::shared_ptr<engine::Prefab>> _landingOnly;
     std::vector<std::shared_ptr<engine::Prefab>> _figureModels;
     int _framesSinceStart = 0;

@@ -104,12 +104,6 @@ void SegmentPool::Release(engine::Ref<engine::GameObject>& kept) {
     }
 }
 
-bool SegmentPool::NoteZone(int zone) {
-    if (zone <= _furthestZone) return false;
-    _furthestZone = zone;
-    return true;
-}
-
 bool SegmentPool::BuildAhead(std::span<const std::shared_ptr<engine::Prefab>> wanted, int copies,
                              std::span<const std::shared_ptr<engine::Prefab>> once) {
     for (const auto& prefab : wanted) {

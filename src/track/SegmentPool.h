@@ -43,11 +43,6 @@ public:
     int FreeCount(const engine::Prefab& prefab) const;
     // True when fewer than `copies` free copies of the prefab `copy` was built from are kept.
     bool Lacks(const engine::GameObject& copy, int copies) const;
-    // The furthest zone index a run has laid from, kept across scene loads: what is built ahead
-    // reaches one zone beyond it, so memory follows how far the player gets.
-    int FurthestZone() const { return _furthestZone; }
-    // True when `zone` is further than any before.
-    bool NoteZone(int zone);
 
     // The inactive holder of the free segments: what is built under it does not wake.
     engine::Transform& Shelf();
@@ -66,7 +61,6 @@ private:
 
     std::vector<FreeCopy> _free;
     engine::Ref<engine::GameObject> _holder;
-    int _furthestZone = 0;
 
     static engine::Ref<SegmentPool> _instance;
 };

@@ -13,6 +13,8 @@
 #include "platform/scene/detail/PrefabNode.h"
 #include "pickups/Collectable.h"
 #include "track/RunnerModel.h"
+#include "track/DanceFloorNPC.h"
+#include "track/NPCCharacterSpawn.h"
 #include "track/Segment.h"
 #include "track/SegmentGeometry.h"
 #include "track/SegmentManager.h"
@@ -280,8 +282,27 @@ int CheckGameScene(const std::vector<std::pair<std::string, nlohmann::json>>& sc
 
 }  // namespace
 
+// The figures `node`'s tree stands: one per bystander or driver spot, one per dance floor (its two
+// dancers are two different characters, so a floor holds at most one of any).
+int FigureSpots(const engine::detail::PrefabNode& node) {
+    int spots = 0;
+    for (const auto& entry : node.components) {
+        const bool spot = entry.typeName == NPCCharacterSpawn::StaticTypeName() ||
+                          entry.typeName == DanceFloorNPC::StaticTypeName();
+        spots += spot ? 1 : 0;
+    }
+    for (const auto& child : node.children) spots += FigureSpots(child);
+    return spots;
+}
+
 int CheckSegmentTemplate(const engine::Prefab& prefab) {
     int faults = 0;
+    if (const int spots = FigureSpots(*prefab.root()); spots > SegmentManager::kFigureSpotsPerSegment) {
+        engine::Log::Error("{}: {} figure spots where a segment holds at most {} [rule: figures are built ahead]; "
+                           "remove a bystander, driver or dance floor, or raise kFigureSpotsPerSegment",
+                           PrefabFile(prefab), spots, SegmentManager::kFigureSpotsPerSegment);
+        ++faults;
+    }
     if (SegmentEntry(prefab) == nullptr) {
         engine::Log::Error("{}: a segment template without a Segment at its root [rule: segments carry a Segment]; "
                            "add {{\"type\": \"Segment\"}} to the root's components",

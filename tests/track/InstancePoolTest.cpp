@@ -149,10 +149,11 @@ TEST_F(InstancePoolTest, RestockFillsTheFreeListsAFewAtATimeCandyRoundItsTemplat
     EXPECT_EQ(pool->CoinPool().size(), static_cast<size_t>(InstancePool::kStockCoins));
     EXPECT_EQ(pool->CoinEffectPool().size(), static_cast<size_t>(InstancePool::kStockCoinEffects));
     ASSERT_EQ(pool->CandyPool().size(), static_cast<size_t>(InstancePool::kStockCandies));
+    EXPECT_EQ(pool->BoostPool().size(), static_cast<size_t>(InstancePool::kStockBoosts)) << "not prewarmed, stocked";
     for (const char* candy : {"Candy(Clone)", "Balloon(Clone)", "Hat(Clone)"}) {
         EXPECT_EQ(CountNamed(candy), InstancePool::kStockCandies / 3) << candy << ": the fewest first";
     }
-    for (const auto* list : {&pool->CoinPool(), &pool->CoinEffectPool(), &pool->CandyPool()}) {
+    for (const auto* list : {&pool->CoinPool(), &pool->CoinEffectPool(), &pool->CandyPool(), &pool->BoostPool()}) {
         for (const auto& ref : *list) {
             EXPECT_FALSE(ref->activeSelf());
             EXPECT_EQ(ref->transform().parent(), &pool->transform());

@@ -156,9 +156,11 @@ TEST_F(SegmentPoolTest, TheTrackBuildsAheadOutOfARunAndLaysKeptSegmentsWithoutHe
     EXPECT_EQ(track->CurrentSegments().size(), 3u);
 }
 
-TEST_F(SegmentPoolTest, BuildingAheadReachesOneZoneBeyondTheFurthestReached) {
+// One run may cross every zone, and a run may start before the menu has built all of it.
+TEST_F(SegmentPoolTest, ARunStartedEarlyWaitsForEveryZoneAndCrossesThemAllWithoutAClone) {
     std::vector<std::shared_ptr<Zone>> zones;
-    for (const char* name : {"SegA", "SegB", "SegC", "SegD"}) {
+    const std::vector<const char*> names = {"SegA", "SegB", "SegC", "SegD"};
+    for (const char* name : names) {
         zones.push_back(MakeZone(std::string("Z") + name,
                                  {{"segmentCount", 2}, {"startSpeed", 40}, {"primarySegmentTemplates", {name}}}));
     }
@@ -166,18 +168,25 @@ TEST_F(SegmentPoolTest, BuildingAheadReachesOneZoneBeyondTheFurthestReached) {
     const auto freeOf = [](const char* name) {
         return SegmentPool::Instance()->FreeCount(*engine::Resources::Load<engine::Prefab>(name));
     };
-    Frames(40);
-    // The initial lays went into the second zone.
-    EXPECT_EQ(freeOf("SegA"), SegmentManager::kCopiesAhead);
-    EXPECT_EQ(freeOf("SegB"), SegmentManager::kCopiesAhead);
-    EXPECT_EQ(freeOf("SegC"), SegmentManager::kCopiesAhead) << "one zone beyond the furthest laid from";
-    EXPECT_EQ(freeOf("SegD"), 0);
+    Frame();
+    ASSERT_EQ(freeOf("SegD"), 0) << "nothing is built in the first frames";
 
     game->currentGameStatus = GameStatus::running;
-    ASSERT_TRUE(RunUntil([&] { return track->CurrentZoneIdx() >= 2; }, 2000));
-    game->currentGameStatus = GameStatus::endgame;
-    Frames(40);
-    EXPECT_EQ(freeOf("SegD"), SegmentManager::kCopiesAhead) << "the next menu reaches the zone after it";
+    EventManager::TriggerEvent(Events::GameStart);
+    for (const char* name : names) EXPECT_EQ(freeOf(name), SegmentManager::kCopiesAhead) << name;
+
+    int laid = 0;
+    std::size_t worst = 0;
+    for (int frame = 0; frame < 6000 && (track->CurrentZoneIdx() < 3 || laid < 12); ++frame) {
+        const Segment* newest = track->CurrentSegments().back().Get();
+        AllocationCounter counter;
+        Frame();
+        if (track->CurrentSegments().back().Get() == newest) continue;
+        ++laid;
+        worst = std::max(worst, counter.Count());
+    }
+    ASSERT_EQ(track->CurrentZoneIdx(), 3) << "the run reached the last zone";
+    EXPECT_LE(worst, 20u) << "a lay built a copy";
 }
 
 TEST_F(SegmentPoolTest, TheTutorialsSegmentsAreBuiltAheadOnlyWhileTheTutorialIsToBePlayed) {

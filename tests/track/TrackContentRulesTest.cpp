@@ -192,6 +192,30 @@ TEST_F(TrackContentRulesTest, ATemplateWithoutSegmentIsAFault) {
     EXPECT_NE(log.Entries()[0].text.find("[rule: segments carry a Segment]"), std::string::npos);
 }
 
+// The track builds figures ahead for so many spots a segment: a template with more would clone
+// figures in a run.
+TEST_F(TrackContentRulesTest, MoreFigureSpotsThanTheTrackBuildsAheadForIsAFault) {
+    const auto crowd = [](const char* name, int bystanders, int floors) {
+        nlohmann::json street = nlohmann::json::array();
+        for (int i = 0; i < bystanders; ++i) {
+            street.push_back({{"name", "Bystander"}, {"components", {{{"type", "NPCCharacterSpawn"}}}}});
+        }
+        for (int i = 0; i < floors; ++i) {
+            street.push_back({{"name", "Floor"}, {"components", {{{"type", "DanceFloorNPC"}}}}});
+        }
+        return nlohmann::json{{"name", name},
+                              {"components", {{{"type", "Segment"}}}},
+                              {"children", {{{"name", "Street"}, {"children", street}}}}};
+    };
+    const int most = SegmentManager::kFigureSpotsPerSegment;
+    EXPECT_EQ(CheckTemplate("CrowdAtMost", crowd("CrowdAtMost", most - 1, 1)), 0);
+    engine::LogCapture log;
+    EXPECT_EQ(CheckTemplate("CrowdOver", crowd("CrowdOver", most, 1)), 1) << "a dance floor is a spot, however deep";
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(log.Entries()[0].text.find("prefabs/CrowdOver.json"), std::string::npos);
+    EXPECT_NE(log.Entries()[0].text.find("[rule: figures are built ahead]"), std::string::npos);
+}
+
 TEST_F(TrackContentRulesTest, AnObstacleWithoutAVolumeIsAFault) {
     engine::LogCapture log;
     const nlohmann::json ghost = {{"name", "Ghost"},
