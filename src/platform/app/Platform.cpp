@@ -34,6 +34,9 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sqlite/SqliteStore.h"
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UI.h"
 #include "platform/ui/UISystem.h"
@@ -56,7 +59,19 @@ std::unique_ptr<KeyValueStore> OpenStore(const std::filesystem::path& folder) {
     return SqliteStore::Open(folder / SqliteStore::kFileName);
 }
 std::unique_ptr<InputBackend> DeviceInput(const SdlWindow& window) { return std::make_unique<SdlInput>(window.handle()); }
+// A software GL (Mesa's llvmpipe) takes and frees blocks of megabytes every frame for its bins and
+// vertices. By default glibc maps each anew and gives the top of the heap back, so every frame
+// zero-faults the same pages again; kept in the heap, they are reused as they are.
+void KeepGlBlocksInHeap() {
+#ifdef __GLIBC__
+    constexpr int kLargestHeapBlock = 32 * 1024 * 1024;  // glibc's ceiling for the mapping threshold
+    constexpr int kKeptFreeTop = 64 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeTop);
+#endif
+}
 std::unique_ptr<SdlWindow> OpenPlatformWindow(const PlatformConfig& config) {
+    KeepGlBlocksInHeap();
     WindowConfig window;
     window.width = config.width;
     window.height = config.height;

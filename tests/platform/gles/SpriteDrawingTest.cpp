@@ -85,6 +85,9 @@ protected:
         WriteText(dir / "AtlasRight.json", R"({"size": [4, 4], "texture": "Atlas", "rect": [4, 0, 4, 4]})");
         WriteText(dir / "AtlasFlip.json", R"({"size": [4, 4], "texture": "Atlas", "frames": 2, "columns": 2})");
         WriteText(dir / "TooBig.json", R"({"size": [4, 4], "texture": "Atlas", "rect": [6, 0, 4, 4]})");
+        // Red and blue texels in a checker, on sides that halve to odd sizes (48 × 40 ... 6 × 5, 3 × 2, 1 × 1).
+        WritePng(dir / "Checker.png", 48, 40, [](int x, int y) { return (x + y) % 2 == 0 ? kRed : kBlue; });
+        WriteText(dir / "Checker.json", R"({"size": [48, 40]})");
         // A PNG cut off halfway, and a sprite with no picture at all.
         {
             std::vector<std::uint8_t> rgba(16 * 16 * 4, 200);
@@ -161,6 +164,22 @@ TEST_F(SpriteDrawingTest, ImageShowsItsPictureTheRightWayUp) {
     EXPECT_EQ(At(-40, 40), kBlue);
     EXPECT_EQ(At(40, 40), kWhite);
     EXPECT_EQ(At(-100, 0), kSky);
+}
+
+// Drawn far smaller than it is, a picture samples its small mipmap levels: each must be there
+// (a texture missing one draws black) and be the mean of the texels above it.
+TEST_F(SpriteDrawingTest, PicturesDrawnSmallShowTheMeanOfTheirTexels) {
+    constexpr Rgb kPurple{128, 0, 128};
+    for (const float side : {12.0f, 6.0f, 3.0f}) {
+        SCOPED_TRACE(side);
+        GameObject* image = &AddImage("Checker", {side, side}).gameObject();
+        Render();
+        const Rgb c = At(0, 0);
+        EXPECT_NEAR(c.r, kPurple.r, 3);
+        EXPECT_NEAR(c.g, kPurple.g, 3);
+        EXPECT_NEAR(c.b, kPurple.b, 3);
+        GameObject::DestroyImmediate(image);
+    }
 }
 
 TEST_F(SpriteDrawingTest, ImageColourTintsThePicture) {

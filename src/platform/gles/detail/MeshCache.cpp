@@ -14,8 +14,14 @@ MeshCache::~MeshCache() {
 
 const GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     if (!mesh || mesh->indices.empty()) return nullptr;
+    // NOTE: the owners are compared by their control blocks, without the atomic count a lock()
+    // takes for every piece of every frame; a dead mesh's block lives on in its weak pointer, so
+    // a new mesh at the same address never shares it.
+    const auto sameOwner = [&mesh](const Entry& entry) {
+        return !entry.owner.owner_before(mesh) && !mesh.owner_before(entry.owner);
+    };
     auto it = entries_.find(mesh.get());
-    if (it != entries_.end() && it->second.owner.lock() == mesh) return &it->second.gpu;
+    if (it != entries_.end() && sameOwner(it->second)) return &it->second.gpu;
     if (it != entries_.end()) {
         Release(it->second.gpu);
         entries_.erase(it);

@@ -21,6 +21,32 @@ void Premultiply(Bitmap& bitmap) {
     }
 }
 
+// The next smaller mipmap level: each texel the mean of the 2 × 2 above it (an odd last row or
+// column is counted again), each side halved and rounded down as GL sizes levels.
+Bitmap HalfLevel(const Bitmap& above) {
+    Bitmap half;
+    half.width = std::max(1, above.width / 2);
+    half.height = std::max(1, above.height / 2);
+    half.rgba.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height) * 4);
+    const auto at = [&above](int x, int y, std::size_t c) {
+        const int cx = std::min(x, above.width - 1);
+        const int cy = std::min(y, above.height - 1);
+        return static_cast<unsigned>(
+            above.rgba[(static_cast<std::size_t>(cy) * static_cast<std::size_t>(above.width) + static_cast<std::size_t>(cx)) * 4 + c]);
+    };
+    std::uint8_t* out = half.rgba.data();
+    for (int y = 0; y < half.height; ++y) {
+        for (int x = 0; x < half.width; ++x) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                     at(2 * x + 1, 2 * y + 1, c);
+                *out++ = static_cast<std::uint8_t>((sum + 2u) / 4u);
+            }
+        }
+    }
+    return half;
+}
+
 GLuint Upload(const Bitmap& bitmap) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -28,7 +54,15 @@ GLuint Upload(const Bitmap& bitmap) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  bitmap.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // NOTE: the levels are made here, not by glGenerateMipmap: a software GL makes them with a
+    // blit whose shaders it compiles on the first picture, tens of milliseconds of the first frame.
+    Bitmap level = HalfLevel(bitmap);
+    for (GLint index = 1;; ++index) {
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+        if (level.width == 1 && level.height == 1) break;
+        level = HalfLevel(level);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -190,7 +190,7 @@ std::uint32_t WorldPass::LitMask(int layer, const Matrix4& model, const GpuMesh&
 
 bool WorldPass::Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color,
                         int layer) {
-    if (!mesh || mode != kLit || queue != 0 || mesh != meshes_.Get(boxMesh_)) return false;
+    if (!mesh || mode != kLit || queue != 0 || mesh != boxGpu_) return false;
     // The batch carries colour in a byte a channel: brighter than white stays an instance.
     if (std::max({color.r, color.g, color.b}) > 1.0f) return false;
     if (volume_.ScreenRadius(model, mesh->center, mesh->radius) >= kBatchBelow) return false;
@@ -316,6 +316,7 @@ void WorldPass::CollectShadows(const Camera& camera, const Vector3& eye) {
 void WorldPass::Collect(const Camera& camera) {
     items_.clear();
     boxes_.Clear();
+    boxGpu_ = meshes_.Get(boxMesh_);
     const Vector3 eye = camera.transform().position();
     const Matrix4 facing = glm::mat4_cast(camera.transform().rotation());
     CollectMeshes(camera, eye);
