@@ -126,7 +126,7 @@ void WorldPass::SetUpLights(const Vector3& eye) {
         positions[i * 4 + 0] = p.x;
         positions[i * 4 + 1] = p.y;
         positions[i * 4 + 2] = p.z;
-        positions[i * 4 + 3] = l.range();
+        positions[i * 4 + 3] = 1.0f / std::max(l.range(), 0.0001f);  // the shader multiplies
         pointReach_[i] = Vector4(p, l.range());
         colors[i * 3 + 0] = l.color().r * l.intensity();
         colors[i * 3 + 1] = l.color().g * l.intensity();
