@@ -169,14 +169,39 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
 
 std::uint32_t WorldPass::WithoutFarLights(std::uint32_t lights, const Matrix4& model, const GpuMesh& mesh) const {
     // A point light adds nothing beyond its range: the shader takes only those that reach the piece.
+    // NOTE: every pixel of a piece pays for each lamp in its mask, so a box or a plane is measured
+    // by its faces rather than by the sphere round it (a long kerb's sphere reaches far to its sides).
+    const Vector3 half = &mesh == boxGpu_ ? Vector3(0.5f) : &mesh == planeGpu_ ? Vector3(5.0f, 0.0f, 5.0f) : Vector3(-1.0f);
+    std::array<Vector3, 3> axes{};  // the piece's own axes in the world, each unit long
+    Vector3 extent(0.0f);           // and its half size along them
+    bool boxed = half.x >= 0.0f;
+    for (int k = 0; k < 3 && boxed; ++k) {
+        const Vector3 column(model[k]);
+        const float length = glm::length(column);
+        boxed = length > 1e-6f;
+        axes[static_cast<std::size_t>(k)] = column / std::max(length, 1e-6f);
+        extent[k] = half[k] * length;
+    }
+    // Only where the axes stay square to each other (no shear from a parent's scale).
+    for (std::size_t a = 0; a < 3 && boxed; ++a) boxed = std::abs(glm::dot(axes[a], axes[(a + 1) % 3])) < 1e-3f;
     const Vector3 center(model * Vector4(mesh.center, 1.0f));
     const float radius = mesh.radius * ViewVolume::LargestScale(model);
     for (std::size_t i = 0; i < pointLights_.size(); ++i) {
         const std::uint32_t bit = 1u << i;
         if ((lights & bit) == 0u) continue;
-        const float reach = pointReach_[i].w + radius;
+        const float range = pointReach_[i].w;
         const Vector3 apart = Vector3(pointReach_[i]) - center;
-        if (glm::dot(apart, apart) > reach * reach) lights &= ~bit;
+        float reach = range + radius;
+        float away = glm::dot(apart, apart);
+        if (boxed && away <= reach * reach) {
+            away = 0.0f;  // the squared distance from the box
+            for (std::size_t k = 0; k < 3; ++k) {
+                const float beyond = std::max(std::abs(glm::dot(apart, axes[k])) - extent[static_cast<int>(k)], 0.0f);
+                away += beyond * beyond;
+            }
+            reach = range;
+        }
+        if (away > reach * reach) lights &= ~bit;
     }
     return lights;
 }
@@ -316,6 +341,8 @@ void WorldPass::CollectShadows(const Camera& camera, const Vector3& eye) {
 void WorldPass::Collect(const Camera& camera) {
     items_.clear();
     boxes_.Clear();
+    boxGpu_ = meshes_.Get(boxMesh_);
+    planeGpu_ = meshes_.Get(planeMesh_);
     const Vector3 eye = camera.transform().position();
     const Matrix4 facing = glm::mat4_cast(camera.transform().rotation());
     CollectMeshes(camera, eye);

@@ -94,6 +94,9 @@ private:
     std::shared_ptr<const Mesh> shadowMesh_;
     std::shared_ptr<const Mesh> boxMesh_;
     std::shared_ptr<const Mesh> planeMesh_;
+    // This frame's buffers of the unit box and the plane, whose extents the lamp test knows.
+    const GpuMesh* boxGpu_ = nullptr;
+    const GpuMesh* planeGpu_ = nullptr;
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
