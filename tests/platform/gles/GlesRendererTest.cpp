@@ -350,6 +350,25 @@ TEST_F(GlesRendererTest, TheSkyRunsFromTheFogColourUpToItsOwnAndStaysBehindAndUn
     EXPECT_NEAR(bentHigh.b, high.b, 2) << "the sky is bent with the ground";
 }
 
+// The game's sky is centred ahead of the camera: what is see-through beyond that centre, seen
+// against the sky alone, must not be painted over by it.
+TEST_F(GlesRendererTest, SeeThroughPiecesFartherThanTheSkysCentreStayInFrontOfIt) {
+    const Camera& camera = AddCamera();
+    MeshRenderer& sky = AddMesh(PrimitiveType::Sphere, camera.transform().position() + Vector3(0, 0, 20), {0, 0, 1, 1});
+    sky.material().SetShader("Sky");
+    sky.transform().SetLocalScale({400, 400, 400});
+    Fog({0, 0, 0, 1}, 500, 600);
+    Render();
+    const Rgba bare = At(kWidth / 2, kHeight / 2);
+    // On the view's middle ray, 40 ahead: below the horizon, with nothing but the sky behind it.
+    MeshRenderer& glass = AddMesh(PrimitiveType::Box, {0, -12.4f, 30.9f}, {1, 0, 0, 0.5f});
+    glass.material().SetShader("Unlit");
+    glass.transform().SetLocalScale({4, 4, 4});
+    Render();
+    const Rgba seen = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(seen.r, bare.r + 80) << "the sky was drawn over the see-through box";
+}
+
 // Pieces the camera cannot show cost no draw; one the world bend brings into view is drawn.
 TEST_F(GlesRendererTest, OnlyWhatTheCameraCanShowIsDrawn) {
     AddCamera();

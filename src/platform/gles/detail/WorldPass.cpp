@@ -215,7 +215,7 @@ std::uint32_t WorldPass::LitMask(int layer, const Matrix4& model, const GpuMesh&
 
 bool WorldPass::Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color,
                         int layer) {
-    if (!mesh || mode != kLit || queue != 0 || mesh != meshes_.Get(boxMesh_)) return false;
+    if (!mesh || mode != kLit || queue != kOpaque || mesh != meshes_.Get(boxMesh_)) return false;
     // The batch carries colour in a byte a channel: brighter than white stays an instance.
     if (std::max({color.r, color.g, color.b}) > 1.0f) return false;
     if (volume_.ScreenRadius(model, mesh->center, mesh->radius) >= kBatchBelow) return false;
@@ -252,14 +252,16 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         if (color.a <= 0.0f) continue;
         const std::string& shader = material.shader();
         const int mode = shader == "Unlit" ? kUnlit : shader == "Sky" ? kSky : kLit;
-        // NOTE: the sky is seen from inside, so it goes with the see-through pieces (no culling),
-        // after every opaque piece, and only fills what they left empty.
-        const int queue = mode == kSky || material.transparent() || color.a < 1.0f ? 2 : 0;
+        // NOTE: the sky is seen from inside (no culling) and goes after every opaque piece, so it
+        // only fills what they left empty, and before anything see-through, which it would hide
+        // wherever no depth was written; opaque, it needs no blending.
+        const bool seeThrough = material.transparent() || color.a < 1.0f;
+        const int queue = mode == kSky ? (seeThrough ? kSeeThrough : kSkyQueue) : seeThrough ? kSeeThrough : kOpaque;
         const GpuMesh* mesh = MeshFor(*r, model, mode);
         if (Batched(mesh, mode, queue, model, color, layer)) continue;
         Item* item = Add(mesh, mode, queue, model, color, layer, eye);
         if (!item) continue;
-        item->ground = queue == 0 && r->mesh() == planeMesh_;
+        item->ground = queue == kOpaque && r->mesh() == planeMesh_;
         if (mode != kLit) continue;
         item->instance.lights = LitMask(layer, model, *mesh);
         if (r->mesh() == boxMesh_)
@@ -284,10 +286,10 @@ void WorldPass::CollectSprites(const Camera& camera, const Vector3& eye, const M
         if (color.a <= 0.0f) continue;
         SpriteUv uv;
         if (!textures_.Resolve(*s->sprite(), s->frame(), uv)) {
-            Add(quad, kUnlit, 2, model, color, layer, eye);
+            Add(quad, kUnlit, kSeeThrough, model, color, layer, eye);
             continue;
         }
-        Item* item = Add(quad, kSprite, 2, model, color, layer, eye);
+        Item* item = Add(quad, kSprite, kSeeThrough, model, color, layer, eye);
         if (!item) continue;
         // The quad's uv (0, 0) is its lower-left corner; texture rows run down from the top.
         item->texture = uv.texture;
@@ -315,7 +317,7 @@ void WorldPass::CollectParticles(const Camera& camera, const Vector3& eye, const
             const Matrix4 model = glm::translate(Matrix4(1.0f), world) * facing *
                                   glm::scale(Matrix4(1.0f), Vector3(p.size, p.size, 1.0f));
             // Soft round dots: sparkles, dust and bursts rather than squares.
-            Add(quad, kDisc, 2, model, system->CurrentColor(p), layer, eye);
+            Add(quad, kDisc, kSeeThrough, model, system->CurrentColor(p), layer, eye);
         }
     }
 }
@@ -334,7 +336,7 @@ void WorldPass::CollectShadows(const Camera& camera, const Vector3& eye) {
         const float yaw = std::atan2(forward.x, forward.z);
         const Matrix4 model = glm::rotate(glm::translate(Matrix4(1.0f), at), yaw, Vector3(0, 1, 0)) *
                               glm::scale(Matrix4(1.0f), Vector3(footprint.x, 1.0f, footprint.y));
-        Add(disc, kDisc, 1, model, Color(0, 0, 0, Clamp01(footprint.z)), layer, eye);
+        Add(disc, kDisc, kShadows, model, Color(0, 0, 0, Clamp01(footprint.z)), layer, eye);
     }
 }
 
@@ -363,7 +365,7 @@ void WorldPass::Collect(const Camera& camera) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mode != b.mode) return a.mode < b.mode;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.queue == 2 ? a.distance > b.distance : a.distance < b.distance;
+        return a.queue == kSeeThrough ? a.distance > b.distance : a.distance < b.distance;
     });
 }
 
@@ -430,7 +432,7 @@ int WorldPass::Submit() {
         while (end < order_.size() && sameBatch(items_[order_[end]], head)) ++end;
         // The box batch goes after the other opaque pieces, which have filled the depth, and
         // before the ground it stands on.
-        if ((head.queue > 0 || head.ground) && !boxesDrawn) {
+        if ((head.queue != kOpaque || head.ground) && !boxesDrawn) {
             boxesDrawn = true;
             draws += SubmitBoxes();
             queue = -1;
@@ -438,11 +440,12 @@ int WorldPass::Submit() {
         }
         if (head.queue != queue) {
             queue = head.queue;
-            const bool opaque = queue == 0;
-            if (opaque) glDisable(GL_BLEND);
-            else glEnable(GL_BLEND);
+            const bool opaque = queue == kOpaque;
+            // Blending costs a software rasteriser a read of every pixel: only what is see-through blends.
+            if (queue >= kShadows) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
             glDepthMask(opaque ? GL_TRUE : GL_FALSE);
-            // Discs and sprites are seen from both sides.
+            // Discs and sprites are seen from both sides, the sky from inside.
             if (opaque) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
         }
