@@ -171,6 +171,7 @@ std::uint32_t WorldPass::WithoutFarLights(std::uint32_t lights, const Matrix4& m
     // A point light adds nothing beyond its range: the shader takes only those that reach the piece.
     // NOTE: every pixel of a piece pays for each lamp in its mask, so a box or a plane is measured
     // by its faces rather than by the sphere round it (a long kerb's sphere reaches far to its sides).
+    if ((lights & ~(kDirectionalBit | kRimBit)) == 0u) return lights;
     const Vector3 half = &mesh == boxGpu_ ? Vector3(0.5f) : &mesh == planeGpu_ ? Vector3(5.0f, 0.0f, 5.0f) : Vector3(-1.0f);
     std::array<Vector3, 3> axes{};  // the piece's own axes in the world, each unit long
     Vector3 extent(0.0f);           // and its half size along them
