@@ -350,6 +350,25 @@ TEST_F(GlesRendererTest, TheSkyRunsFromTheFogColourUpToItsOwnAndStaysBehindAndUn
     EXPECT_NEAR(bentHigh.b, high.b, 2) << "the sky is bent with the ground";
 }
 
+// The game's sky is centred ahead of the camera: what is see-through beyond that centre, seen
+// against the sky alone, must not be painted over by it.
+TEST_F(GlesRendererTest, SeeThroughPiecesFartherThanTheSkysCentreStayInFrontOfIt) {
+    const Camera& camera = AddCamera();
+    MeshRenderer& sky = AddMesh(PrimitiveType::Sphere, camera.transform().position() + Vector3(0, 0, 20), {0, 0, 1, 1});
+    sky.material().SetShader("Sky");
+    sky.transform().SetLocalScale({400, 400, 400});
+    Fog({0, 0, 0, 1}, 500, 600);
+    Render();
+    const Rgba bare = At(kWidth / 2, kHeight / 2);
+    // On the view's middle ray, 40 ahead: below the horizon, with nothing but the sky behind it.
+    MeshRenderer& glass = AddMesh(PrimitiveType::Box, {0, -12.4f, 30.9f}, {1, 0, 0, 0.5f});
+    glass.material().SetShader("Unlit");
+    glass.transform().SetLocalScale({4, 4, 4});
+    Render();
+    const Rgba seen = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(seen.r, bare.r + 80) << "the sky was drawn over the see-through box";
+}
+
 // Pieces the camera cannot show cost no draw; one the world bend brings into view is drawn.
 TEST_F(GlesRendererTest, OnlyWhatTheCameraCanShowIsDrawn) {
     AddCamera();
@@ -532,12 +551,22 @@ TEST_F(GlesRendererTest, TheLampsNearestTheCameraLightTheSceneWhenThereAreMoreTh
 }
 
 // A lamp is left out of a piece only when its range cannot reach any of it: a long stretch of
-// ground is lit where it passes the lamp, though its middle is far beyond the lamp's range.
+// ground, or a long slab turned along the track, is lit where it passes the lamp, though its
+// middle is far beyond the lamp's range.
 TEST_F(GlesRendererTest, ALampLightsTheNearPartOfALongPieceWhoseMiddleIsOutOfItsRange) {
+    struct Case {
+        const char* name;
+        PrimitiveType type;
+        Vector3 at;
+        Vector3 scale;
+        float turn;  // about the vertical
+    };
+    const Case cases[] = {
+        {"plane", PrimitiveType::Plane, {0, 0, 100}, {1, 1, 20}, 0.0f},               // z from 0 to 200
+        {"turned slab", PrimitiveType::Box, {0, -0.1f, 100}, {200, 0.2f, 10}, kPi / 2},  // its length along z
+    };
     AddCamera();
     RenderSettings::SetAmbientLight(Color::Black());
-    MeshRenderer& ground = AddMesh(PrimitiveType::Plane, {0, 0, 100}, Color::White());
-    ground.transform().SetLocalScale({1, 1, 20});  // z from 0 to 200
     GameObject* lamp = GameObject::Create("Lamp");
     lamp->transform().SetPosition({0, 1.0f, 1.2f});
     auto* light = lamp->AddComponent<Light>();
@@ -545,10 +574,16 @@ TEST_F(GlesRendererTest, ALampLightsTheNearPartOfALongPieceWhoseMiddleIsOutOfIts
     light->SetColor({1, 0, 0, 1});
     light->SetIntensity(2.0f);
     light->SetRange(2.5f);
-    Render();
-    const Rgba p = At(kWidth / 2, kHeight / 2);
-    EXPECT_GT(p.r, 60) << "the ground under the lamp was not lit";
-    EXPECT_LT(p.g, 10);
+    for (const Case& c : cases) {
+        MeshRenderer& ground = AddMesh(c.type, c.at, Color::White());
+        ground.transform().SetLocalScale(c.scale);
+        ground.transform().SetRotation(glm::angleAxis(c.turn, Vector3(0, 1, 0)));
+        Render();
+        const Rgba p = At(kWidth / 2, kHeight / 2);
+        EXPECT_GT(p.r, 60) << c.name << ": the ground under the lamp was not lit";
+        EXPECT_LT(p.g, 10) << c.name;
+        Object::DestroyImmediate(&ground.gameObject());
+    }
 }
 
 TEST_F(GlesRendererTest, FadedOutMaterialsAndHiddenLayersAreNotDrawn) {

@@ -101,7 +101,7 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform vec4 uPointPosition[8];  // xyz, range
+uniform vec4 uPointPosition[8];  // xyz, 1 / range
 uniform vec3 uPointColor[8];
 uniform vec3 uFogColor;
 uniform int uMode;
@@ -119,18 +119,14 @@ float Pow32(float x) {
     x *= x;
     return x * x;
 }
-// One lamp's light on a surface at vWorld facing n; none beyond its range.
-vec3 Lamp(vec4 positionRange, vec3 color, vec3 n) {
-    vec3 toLight = positionRange.xyz - vWorld;
-    float dist = length(toLight);
-    float fall = clamp(1.0 - dist / max(positionRange.w, 0.0001), 0.0, 1.0);
-    return color * fall * fall * max(dot(n, toLight / max(dist, 0.0001)), 0.0);
+// One lamp's light on a surface at vWorld facing n, with toLight from vWorld to the lamp and the
+// lamp's 1 / range; none beyond its range.
+vec3 Lamp(vec3 toLight, float inverseRange, vec3 color, vec3 n) {
+    float squared = max(dot(toLight, toLight), 1e-8);
+    float inverse = inversesqrt(squared);
+    float fall = clamp(1.0 - squared * inverse * inverseRange, 0.0, 1.0);
+    return color * (fall * fall * max(dot(n, toLight), 0.0) * inverse);
 }
-// NOTE: constant indices (a software rasteriser fetches an indexed uniform lane by lane), and a
-// loop of one turn rather than an if, which it would run for every pixel: the pixels of a piece
-// the lamp does not reach skip it.
-#define LAMP(i) for (int once = 0; once < 1 && ((points >> uint(i)) & 1u) != 0u; ++once) \
-    light += Lamp(uPointPosition[i], uPointColor[i], n)
 // Smooth value noise over unit cells, its corner values hashed in integers: a neighbour's
 // product is the cell's plus one step, as a multiply distributes over the add.
 float Noise(vec2 p) {
@@ -176,11 +172,16 @@ void main() {
         vec3 h = normalize(v - uLightDirection);
         specular = uLightColor * Pow32(max(dot(n, h), 0.0)) * 0.18;
     }
-    // Only the point lights that reach this piece (their bits in the mask).
-    // By day there are none: one test for all eight rather than eight.
+    // Only the point lights that reach this piece (their bits in the mask), lowest bit first.
+    // NOTE: a loop over the set bits, not a test of all eight: the mask is the piece's, so every
+    // pixel takes as many turns as it has lamps, and a software rasteriser runs each test of a
+    // fixed slot (loop or if) for every pixel of the piece. GLSL ES 3.00 has no findLSB: the
+    // lowest bit alone is a power of two, exact in a float.
     uint points = vLights & 255u;
-    for (int any = 0; any < 1 && points != 0u; ++any) {
-        LAMP(0); LAMP(1); LAMP(2); LAMP(3); LAMP(4); LAMP(5); LAMP(6); LAMP(7);
+    while (points != 0u) {
+        int i = int(log2(float(points & (0u - points))) + 0.5);
+        points &= points - 1u;
+        light += Lamp(uPointPosition[i].xyz - vWorld, uPointPosition[i].w, uPointColor[i], n);
     }
     // Surface detail: a faint mottle, shade at the foot of walls.
     float detail = 0.95 + 0.08 * Noise(vWorld.xz * 0.7 + vWorld.y * 0.3);

@@ -126,7 +126,7 @@ void WorldPass::SetUpLights(const Vector3& eye) {
         positions[i * 4 + 0] = p.x;
         positions[i * 4 + 1] = p.y;
         positions[i * 4 + 2] = p.z;
-        positions[i * 4 + 3] = l.range();
+        positions[i * 4 + 3] = 1.0f / std::max(l.range(), 0.0001f);  // the shader multiplies
         pointReach_[i] = Vector4(p, l.range());
         colors[i * 3 + 0] = l.color().r * l.intensity();
         colors[i * 3 + 1] = l.color().g * l.intensity();
@@ -169,14 +169,40 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
 
 std::uint32_t WorldPass::WithoutFarLights(std::uint32_t lights, const Matrix4& model, const GpuMesh& mesh) const {
     // A point light adds nothing beyond its range: the shader takes only those that reach the piece.
+    // NOTE: every pixel of a piece pays for each lamp in its mask, so a box or a plane is measured
+    // by its faces rather than by the sphere round it (a long kerb's sphere reaches far to its sides).
+    if ((lights & ~(kDirectionalBit | kRimBit)) == 0u) return lights;
+    const Vector3 half = &mesh == boxGpu_ ? Vector3(0.5f) : &mesh == planeGpu_ ? Vector3(5.0f, 0.0f, 5.0f) : Vector3(-1.0f);
+    std::array<Vector3, 3> axes{};  // the piece's own axes in the world, each unit long
+    Vector3 extent(0.0f);           // and its half size along them
+    bool boxed = half.x >= 0.0f;
+    for (int k = 0; k < 3 && boxed; ++k) {
+        const Vector3 column(model[k]);
+        const float length = glm::length(column);
+        boxed = length > 1e-6f;
+        axes[static_cast<std::size_t>(k)] = column / std::max(length, 1e-6f);
+        extent[k] = half[k] * length;
+    }
+    // Only where the axes stay square to each other (no shear from a parent's scale).
+    for (std::size_t a = 0; a < 3 && boxed; ++a) boxed = std::abs(glm::dot(axes[a], axes[(a + 1) % 3])) < 1e-3f;
     const Vector3 center(model * Vector4(mesh.center, 1.0f));
     const float radius = mesh.radius * ViewVolume::LargestScale(model);
     for (std::size_t i = 0; i < pointLights_.size(); ++i) {
         const std::uint32_t bit = 1u << i;
         if ((lights & bit) == 0u) continue;
-        const float reach = pointReach_[i].w + radius;
+        const float range = pointReach_[i].w;
         const Vector3 apart = Vector3(pointReach_[i]) - center;
-        if (glm::dot(apart, apart) > reach * reach) lights &= ~bit;
+        float reach = range + radius;
+        float away = glm::dot(apart, apart);
+        if (boxed && away <= reach * reach) {
+            away = 0.0f;  // the squared distance from the box
+            for (std::size_t k = 0; k < 3; ++k) {
+                const float beyond = std::max(std::abs(glm::dot(apart, axes[k])) - extent[static_cast<int>(k)], 0.0f);
+                away += beyond * beyond;
+            }
+            reach = range;
+        }
+        if (away > reach * reach) lights &= ~bit;
     }
     return lights;
 }
@@ -190,7 +216,7 @@ std::uint32_t WorldPass::LitMask(int layer, const Matrix4& model, const GpuMesh&
 
 bool WorldPass::Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color,
                         int layer) {
-    if (!mesh || mode != kLit || queue != 0 || mesh != boxGpu_) return false;
+    if (!mesh || mode != kLit || queue != kOpaque || mesh != boxGpu_) return false;
     // The batch carries colour in a byte a channel: brighter than white stays an instance.
     if (std::max({color.r, color.g, color.b}) > 1.0f) return false;
     if (volume_.ScreenRadius(model, mesh->center, mesh->radius) >= kBatchBelow) return false;
@@ -227,14 +253,16 @@ void WorldPass::CollectMeshes(const Camera& camera, const Vector3& eye) {
         if (color.a <= 0.0f) continue;
         const std::string& shader = material.shader();
         const int mode = shader == "Unlit" ? kUnlit : shader == "Sky" ? kSky : kLit;
-        // NOTE: the sky is seen from inside, so it goes with the see-through pieces (no culling),
-        // after every opaque piece, and only fills what they left empty.
-        const int queue = mode == kSky || material.transparent() || color.a < 1.0f ? 2 : 0;
+        // NOTE: the sky is seen from inside (no culling) and goes after every opaque piece, so it
+        // only fills what they left empty, and before anything see-through, which it would hide
+        // wherever no depth was written; opaque, it needs no blending.
+        const bool seeThrough = material.transparent() || color.a < 1.0f;
+        const int queue = mode == kSky ? (seeThrough ? kSeeThrough : kSkyQueue) : seeThrough ? kSeeThrough : kOpaque;
         const GpuMesh* mesh = MeshFor(*r, model, mode);
         if (Batched(mesh, mode, queue, model, color, layer)) continue;
         Item* item = Add(mesh, mode, queue, model, color, layer, eye);
         if (!item) continue;
-        item->ground = queue == 0 && r->mesh() == planeMesh_;
+        item->ground = queue == kOpaque && r->mesh() == planeMesh_;
         if (mode != kLit) continue;
         item->instance.lights = LitMask(layer, model, *mesh);
         if (r->mesh() == boxMesh_)
@@ -259,10 +287,10 @@ void WorldPass::CollectSprites(const Camera& camera, const Vector3& eye, const M
         if (color.a <= 0.0f) continue;
         SpriteUv uv;
         if (!textures_.Resolve(*s->sprite(), s->frame(), uv)) {
-            Add(quad, kUnlit, 2, model, color, layer, eye);
+            Add(quad, kUnlit, kSeeThrough, model, color, layer, eye);
             continue;
         }
-        Item* item = Add(quad, kSprite, 2, model, color, layer, eye);
+        Item* item = Add(quad, kSprite, kSeeThrough, model, color, layer, eye);
         if (!item) continue;
         // The quad's uv (0, 0) is its lower-left corner; texture rows run down from the top.
         item->texture = uv.texture;
@@ -290,7 +318,7 @@ void WorldPass::CollectParticles(const Camera& camera, const Vector3& eye, const
             const Matrix4 model = glm::translate(Matrix4(1.0f), world) * facing *
                                   glm::scale(Matrix4(1.0f), Vector3(p.size, p.size, 1.0f));
             // Soft round dots: sparkles, dust and bursts rather than squares.
-            Add(quad, kDisc, 2, model, system->CurrentColor(p), layer, eye);
+            Add(quad, kDisc, kSeeThrough, model, system->CurrentColor(p), layer, eye);
         }
     }
 }
@@ -309,7 +337,7 @@ void WorldPass::CollectShadows(const Camera& camera, const Vector3& eye) {
         const float yaw = std::atan2(forward.x, forward.z);
         const Matrix4 model = glm::rotate(glm::translate(Matrix4(1.0f), at), yaw, Vector3(0, 1, 0)) *
                               glm::scale(Matrix4(1.0f), Vector3(footprint.x, 1.0f, footprint.y));
-        Add(disc, kDisc, 1, model, Color(0, 0, 0, Clamp01(footprint.z)), layer, eye);
+        Add(disc, kDisc, kShadows, model, Color(0, 0, 0, Clamp01(footprint.z)), layer, eye);
     }
 }
 
@@ -317,6 +345,7 @@ void WorldPass::Collect(const Camera& camera) {
     items_.clear();
     boxes_.Clear();
     boxGpu_ = meshes_.Get(boxMesh_);
+    planeGpu_ = meshes_.Get(planeMesh_);
     const Vector3 eye = camera.transform().position();
     const Matrix4 facing = glm::mat4_cast(camera.transform().rotation());
     CollectMeshes(camera, eye);
@@ -337,7 +366,7 @@ void WorldPass::Collect(const Camera& camera) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mode != b.mode) return a.mode < b.mode;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.queue == 2 ? a.distance > b.distance : a.distance < b.distance;
+        return a.queue == kSeeThrough ? a.distance > b.distance : a.distance < b.distance;
     });
 }
 
@@ -404,7 +433,7 @@ int WorldPass::Submit() {
         while (end < order_.size() && sameBatch(items_[order_[end]], head)) ++end;
         // The box batch goes after the other opaque pieces, which have filled the depth, and
         // before the ground it stands on.
-        if ((head.queue > 0 || head.ground) && !boxesDrawn) {
+        if ((head.queue != kOpaque || head.ground) && !boxesDrawn) {
             boxesDrawn = true;
             draws += SubmitBoxes();
             queue = -1;
@@ -412,11 +441,12 @@ int WorldPass::Submit() {
         }
         if (head.queue != queue) {
             queue = head.queue;
-            const bool opaque = queue == 0;
-            if (opaque) glDisable(GL_BLEND);
-            else glEnable(GL_BLEND);
+            const bool opaque = queue == kOpaque;
+            // Blending costs a software rasteriser a read of every pixel: only what is see-through blends.
+            if (queue >= kShadows) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
             glDepthMask(opaque ? GL_TRUE : GL_FALSE);
-            // Discs and sprites are seen from both sides.
+            // Discs and sprites are seen from both sides, the sky from inside.
             if (opaque) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
         }

@@ -41,6 +41,7 @@ public:
     MeshCache& meshes() { return meshes_; }
 
 private:
+    enum Queue : int { kOpaque = 0, kSkyQueue = 1, kShadows = 2, kSeeThrough = 3 };
     static constexpr int kLit = WorldPrograms::kLit, kUnlit = WorldPrograms::kUnlit, kDisc = WorldPrograms::kDisc;
     static constexpr int kSprite = WorldPrograms::kSprite, kSky = WorldPrograms::kSky;
     struct Instance {
@@ -54,7 +55,7 @@ private:
         const GpuMesh* mesh = nullptr;
         GLuint texture = 0;
         int mode = kLit;
-        int queue = 0;  // 0 opaque, 1 shadows, 2 transparent
+        int queue = 0;  // kOpaque, kSkyQueue, kShadows or kSeeThrough: drawn in that order
         // The ground's flat planes go after every other opaque piece: what stands on them has
         // filled the depth, so their hidden pixels are not shaded.
         bool ground = false;
@@ -94,7 +95,9 @@ private:
     std::shared_ptr<const Mesh> shadowMesh_;
     std::shared_ptr<const Mesh> boxMesh_;
     std::shared_ptr<const Mesh> planeMesh_;
-    const GpuMesh* boxGpu_ = nullptr;  // the unit box's buffers, looked up once a frame
+    // This frame's buffers of the unit box and the plane, whose extents the lamp test knows.
+    const GpuMesh* boxGpu_ = nullptr;
+    const GpuMesh* planeGpu_ = nullptr;
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
