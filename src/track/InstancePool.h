@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
+#include "track/SegmentManager.h"
 
 #include <memory>
 #include <string_view>
@@ -32,9 +33,11 @@ public:
     // at most, so that a run clones none. NOTE: memory grows with these.
     static constexpr int kStockCoins = kPrewarmCoins;
     static constexpr int kStockCoinEffects = kPrewarmCoinEffects;
-    static constexpr int kStockCandies = 12;
+    // Candy spawners a segment template holds at most (the content check holds templates to it).
+    static constexpr int kCandySpotsPerSegment = 8;
+    static constexpr int kStockCandies = SegmentManager::kLiveSegments * kCandySpotsPerSegment;
     // A spawner may hang a boost on each live segment until one is collected.
-    static constexpr int kStockBoosts = 3;
+    static constexpr int kStockBoosts = SegmentManager::kLiveSegments;
     // Clones per Restock call.
     static constexpr int kRestockBatch = 8;
 

@@ -12,9 +12,11 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/detail/PrefabNode.h"
 #include "pickups/Collectable.h"
-#include "track/RunnerModel.h"
+#include "track/CandySpawner.h"
 #include "track/DanceFloorNPC.h"
+#include "track/InstancePool.h"
 #include "track/NPCCharacterSpawn.h"
+#include "track/RunnerModel.h"
 #include "track/Segment.h"
 #include "track/SegmentGeometry.h"
 #include "track/SegmentManager.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <set>
 
@@ -282,27 +285,41 @@ int CheckGameScene(const std::vector<std::pair<std::string, nlohmann::json>>& sc
 
 }  // namespace
 
-// The figures `node`'s tree stands: one per bystander or driver spot, one per dance floor (its two
-// dancers are two different characters, so a floor holds at most one of any).
-int FigureSpots(const engine::detail::PrefabNode& node) {
-    int spots = 0;
+// Components of the given types in `node`'s tree.
+int CountComponents(const engine::detail::PrefabNode& node, std::initializer_list<std::string_view> types) {
+    int count = 0;
     for (const auto& entry : node.components) {
-        const bool spot = entry.typeName == NPCCharacterSpawn::StaticTypeName() ||
-                          entry.typeName == DanceFloorNPC::StaticTypeName();
-        spots += spot ? 1 : 0;
+        count += std::find(types.begin(), types.end(), entry.typeName) != types.end() ? 1 : 0;
     }
-    for (const auto& child : node.children) spots += FigureSpots(child);
-    return spots;
+    for (const auto& child : node.children) count += CountComponents(child, types);
+    return count;
+}
+
+// What the pools build ahead for a segment bounds what a template may hold, or a run clones.
+int CheckPooledContents(const engine::Prefab& prefab) {
+    int faults = 0;
+    // A figure per bystander or driver spot and per dance floor (its two dancers are two different
+    // characters, so a floor holds at most one of any).
+    const int figures = CountComponents(
+        *prefab.root(), {NPCCharacterSpawn::StaticTypeName(), DanceFloorNPC::StaticTypeName()});
+    if (figures > SegmentManager::kFigureSpotsPerSegment) {
+        engine::Log::Error("{}: {} figure spots where a segment holds at most {} [rule: pooled contents]; remove a "
+                           "bystander, driver or dance floor, or raise SegmentManager::kFigureSpotsPerSegment",
+                           PrefabFile(prefab), figures, SegmentManager::kFigureSpotsPerSegment);
+        ++faults;
+    }
+    const int candies = CountComponents(*prefab.root(), {CandySpawner::StaticTypeName()});
+    if (candies > InstancePool::kCandySpotsPerSegment) {
+        engine::Log::Error("{}: {} candy spawners where a segment holds at most {} [rule: pooled contents]; remove "
+                           "one, or raise InstancePool::kCandySpotsPerSegment",
+                           PrefabFile(prefab), candies, InstancePool::kCandySpotsPerSegment);
+        ++faults;
+    }
+    return faults;
 }
 
 int CheckSegmentTemplate(const engine::Prefab& prefab) {
-    int faults = 0;
-    if (const int spots = FigureSpots(*prefab.root()); spots > SegmentManager::kFigureSpotsPerSegment) {
-        engine::Log::Error("{}: {} figure spots where a segment holds at most {} [rule: figures are built ahead]; "
-                           "remove a bystander, driver or dance floor, or raise kFigureSpotsPerSegment",
-                           PrefabFile(prefab), spots, SegmentManager::kFigureSpotsPerSegment);
-        ++faults;
-    }
+    int faults = CheckPooledContents(prefab);
     if (SegmentEntry(prefab) == nullptr) {
         engine::Log::Error("{}: a segment template without a Segment at its root [rule: segments carry a Segment]; "
                            "add {{\"type\": \"Segment\"}} to the root's components",

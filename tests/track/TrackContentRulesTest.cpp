@@ -192,28 +192,41 @@ TEST_F(TrackContentRulesTest, ATemplateWithoutSegmentIsAFault) {
     EXPECT_NE(log.Entries()[0].text.find("[rule: segments carry a Segment]"), std::string::npos);
 }
 
-// The track builds figures ahead for so many spots a segment: a template with more would clone
-// figures in a run.
-TEST_F(TrackContentRulesTest, MoreFigureSpotsThanTheTrackBuildsAheadForIsAFault) {
-    const auto crowd = [](const char* name, int bystanders, int floors) {
-        nlohmann::json street = nlohmann::json::array();
-        for (int i = 0; i < bystanders; ++i) {
-            street.push_back({{"name", "Bystander"}, {"components", {{{"type", "NPCCharacterSpawn"}}}}});
-        }
-        for (int i = 0; i < floors; ++i) {
-            street.push_back({{"name", "Floor"}, {"components", {{{"type", "DanceFloorNPC"}}}}});
+// The pools build ahead for so many figures and candies a segment: a template with more would
+// clone them in a run.
+TEST_F(TrackContentRulesTest, MoreThanThePoolsBuildAheadForASegmentIsAFault) {
+    const auto street = [](const std::string& name, const std::vector<std::pair<const char*, int>>& spots) {
+        nlohmann::json children = nlohmann::json::array();
+        for (const auto& [type, count] : spots) {
+            for (int i = 0; i < count; ++i) children.push_back({{"name", type}, {"components", {{{"type", type}}}}});
         }
         return nlohmann::json{{"name", name},
                               {"components", {{{"type", "Segment"}}}},
-                              {"children", {{{"name", "Street"}, {"children", street}}}}};
+                              {"children", {{{"name", "Street"}, {"children", children}}}}};
     };
-    const int most = SegmentManager::kFigureSpotsPerSegment;
-    EXPECT_EQ(CheckTemplate("CrowdAtMost", crowd("CrowdAtMost", most - 1, 1)), 0);
-    engine::LogCapture log;
-    EXPECT_EQ(CheckTemplate("CrowdOver", crowd("CrowdOver", most, 1)), 1) << "a dance floor is a spot, however deep";
-    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_NE(log.Entries()[0].text.find("prefabs/CrowdOver.json"), std::string::npos);
-    EXPECT_NE(log.Entries()[0].text.find("[rule: figures are built ahead]"), std::string::npos);
+    const int figures = SegmentManager::kFigureSpotsPerSegment;
+    const int candies = InstancePool::kCandySpotsPerSegment;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> spots;
+        int faults;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {"AtMost", {{"NPCCharacterSpawn", figures - 1}, {"DanceFloorNPC", 1}, {"CandySpawner", candies}}, 0, ""},
+        {"Crowded", {{"NPCCharacterSpawn", figures}, {"DanceFloorNPC", 1}}, 1, "figure spots"},
+        {"Sweet", {{"CandySpawner", candies + 1}}, 1, "candy spawners"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        EXPECT_EQ(CheckTemplate(c.name, street(c.name, c.spots)), c.faults);
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), c.faults);
+        if (c.faults == 0) continue;
+        EXPECT_NE(log.Entries()[0].text.find(std::string("prefabs/") + c.name + ".json"), std::string::npos);
+        EXPECT_NE(log.Entries()[0].text.find(c.what), std::string::npos);
+        EXPECT_NE(log.Entries()[0].text.find("[rule: pooled contents]"), std::string::npos);
+    }
 }
 
 TEST_F(TrackContentRulesTest, AnObstacleWithoutAVolumeIsAFault) {
