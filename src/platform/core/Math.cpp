@@ -20,7 +20,7 @@ Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& veloc
     return result;
 }
 
-Quaternion EulerDegrees(const Vector3& d) {
+Quaternion detail::EulerDegreesAnyAxes(const Vector3& d) {
     const Quaternion qx = glm::angleAxis(d.x * kDeg2Rad, Vector3(1, 0, 0));
     const Quaternion qy = glm::angleAxis(d.y * kDeg2Rad, Vector3(0, 1, 0));
     const Quaternion qz = glm::angleAxis(d.z * kDeg2Rad, Vector3(0, 0, 1));

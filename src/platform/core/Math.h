@@ -1,6 +1,9 @@
 #pragma once
 // Math: the vector, quaternion and colour types of the engine, spelled as GLSL spells them.
 
+#include <cstdint>
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -47,8 +50,27 @@ constexpr float kRad2Deg = 180.0f / kPi;
 // the target rather than overshoot it.
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime, float dt);
 
+namespace detail {
+Quaternion EulerDegreesAnyAxes(const Vector3& degrees);
+inline bool IsPlusZero(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof(bits));
+    return bits == 0;
+}
+}  // namespace detail
+
 // Euler angles in degrees, applied Z then X then Y as the authoring tools of our assets do.
-Quaternion EulerDegrees(const Vector3& degrees);
+// Inline: spinning models build one a frame each, and a quaternion returned from a call comes back
+// in two halves that the caller stalls on gluing together.
+inline Quaternion EulerDegrees(const Vector3& degrees) {
+    // A turn about y alone: the other two factors are exactly what angleAxis makes of +0, so only
+    // their sines and cosines are skipped, not the products (the bits stay those of the full product).
+    if (detail::IsPlusZero(degrees.x) && detail::IsPlusZero(degrees.z)) {
+        const Quaternion identity(1.0f, 0.0f, 0.0f, 0.0f);
+        return glm::angleAxis(degrees.y * kDeg2Rad, Vector3(0, 1, 0)) * identity * identity;
+    }
+    return detail::EulerDegreesAnyAxes(degrees);
+}
 Vector3 ToEulerDegrees(const Quaternion& q);
 
 }  // namespace engine

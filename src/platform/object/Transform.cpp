@@ -6,17 +6,8 @@
 #include "platform/object/World.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace engine {
-
-namespace {
-// Bit for bit, so that -0 for +0 still counts as a change: the matrices differ in their zeros.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 Transform::~Transform() {
     if (journalAt_ >= 0) TransformChanges::Remove(*this);
@@ -51,8 +42,7 @@ void Transform::CountWatched(std::int32_t delta) {
     for (Transform* t = this; t != nullptr; t = t->parent_) t->watchedBelow_ += delta;
 }
 
-void Transform::MarkDirty(Staleness level) {
-    if (dirty_ >= level) return;
+void Transform::Invalidate(Staleness level) {
     dirty_ = level;
     TransformChanges::Note();
     const Staleness below = level == kStale ? kStale : kParentTranslated;
@@ -94,12 +84,7 @@ void Transform::Rebuild() const {
 
 Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-// Setting what is already there changes nothing: animators and billboards write unchanged values
-// every frame, and marking a hierarchy stale walks all of it.
-void Transform::SetLocalPosition(const Vector3& p) {
-    if (SameBits(p, localPosition_)) return;
-    localPosition_ = p;
-    MarkDirty(kMoved);
+void Transform::NoteMoved() {
     if (parent_ && !carrier_) {
         NoteRelativeChange();
     } else if (watchSlot_ >= 0 && journalAt_ < 0 && TransformChanges::journaling()) {
@@ -108,14 +93,8 @@ void Transform::SetLocalPosition(const Vector3& p) {
     }
 }
 
-void Transform::SetLocalRotation(const Quaternion& q) {
-    const Quaternion n = glm::normalize(q);
-    if (SameBits(n, localRotation_)) return;
-    localRotation_ = n;
-    MarkDirty();
-    NoteRelativeChange();
-}
-
+// Setting what is already there changes nothing: animators and billboards write unchanged values
+// every frame, and marking a hierarchy stale walks all of it.
 void Transform::SetLocalScale(const Vector3& s) {
     if (SameBits(s, localScale_)) return;
     localScale_ = s;

@@ -5,6 +5,7 @@
 #include "platform/object/Component.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +19,22 @@ public:
     bool ReceivesUpdates() const override { return false; }
 
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p);
+    // Inline: tweens and movers write positions by the thousand each frame.
+    [[gnu::always_inline]] void SetLocalPosition(const Vector3& p) {
+        if (SameBits(p, localPosition_)) return;
+        localPosition_ = p;
+        MarkDirty(kMoved);
+        if (watchedBelow_ != 0) NoteMoved();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q);
+    // Inline: spinning models turn by the dozen each frame.
+    [[gnu::always_inline]] void SetLocalRotation(const Quaternion& q) {
+        const Quaternion n = glm::normalize(q);
+        if (SameBits(n, localRotation_)) return;
+        localRotation_ = n;
+        MarkDirty();
+        if (watchedBelow_ != 0) NoteRelativeChange();
+    }
     Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
     const Vector3& localScale() const { return localScale_; }
@@ -92,7 +106,28 @@ private:
         kMoved = 2,             // the own position changed too: redo the translation only
         kStale = 3,             // rotation, scale or the parent changed: rebuild
     };
-    void MarkDirty(Staleness level = kStale);
+    // Bit for bit, so that -0 for +0 still counts as a change: the matrices differ in their zeros.
+    // NOTE: component by component, never through the whole value's memory: a value just computed
+    // in registers would be glued together on the stack first, and reading it back stalls.
+    [[gnu::always_inline]] static std::uint32_t Bits(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof(bits));
+        return bits;
+    }
+    [[gnu::always_inline]] static bool SameBits(const Vector3& a, const Vector3& b) {
+        return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z))) == 0;
+    }
+    [[gnu::always_inline]] static bool SameBits(const Quaternion& a, const Quaternion& b) {
+        return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z)) |
+                (Bits(a.w) ^ Bits(b.w))) == 0;
+    }
+    // Inline: the common case, already that stale, costs no call.
+    void MarkDirty(Staleness level = kStale) {
+        if (dirty_ < level) Invalidate(level);
+    }
+    void Invalidate(Staleness level);
+    // Tells watchers this one's position changed.
+    void NoteMoved();
     void SetPositionUnderParent(const Vector3& p);
     void Rebuild() const;
     void DetachFromParent();
@@ -101,25 +136,26 @@ private:
     // Adds `delta` watched transforms to the count of this one and every ancestor.
     void CountWatched(std::int32_t delta);
 
+    // NOTE: laid out by use: a position write reads only the first line's worth below.
     Vector3 localPosition_{0, 0, 0};
-    Quaternion localRotation_{1, 0, 0, 0};
-    Vector3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     // NOTE: the descendants of a stale transform are stale at least kParentTranslated (kStale under
     // kStale); MarkDirty relies on it to stop early.
-    mutable Matrix4 world_{1.0f};
-    mutable Quaternion worldRotation_{1, 0, 0, 0};
-    // The parent's rotation and scale applied to the local position: the world translation less the
-    // parent's, so a carried transform only adds the parent's new translation.
-    mutable Vector4 carried_{0.0f, 0.0f, 0.0f, 0.0f};
     mutable Staleness dirty_ = kStale;
+    bool carrier_ = false;
     std::int32_t watchSlot_ = -1;
     // NOTE: the watched transforms in this subtree, this one included; a change walks only where it
     // is not zero.
     std::int32_t watchedBelow_ = 0;
     std::int32_t journalAt_ = -1;  // its place in the TransformChanges journal, -1 when not in it
-    bool carrier_ = false;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
+    mutable Matrix4 world_{1.0f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    // The parent's rotation and scale applied to the local position: the world translation less the
+    // parent's, so a carried transform only adds the parent's new translation.
+    mutable Vector4 carried_{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

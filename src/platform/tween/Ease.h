@@ -27,7 +27,7 @@ constexpr double kBackOvershoot = 1.70158;
 
 // The eased fraction for a time fraction t; t is clamped to [0, 1], and both ends map exactly.
 // Inline: every tween step calls it.
-inline double EaseValue(Ease ease, double t) {
+[[gnu::always_inline]] inline double EaseValue(Ease ease, double t) {
     // NOTE: the ends are exact so that a finished tween lands on its end value, bit for bit.
     if (t <= 0.0) return 0.0;
     if (t >= 1.0) return 1.0;

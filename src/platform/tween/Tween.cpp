@@ -251,9 +251,38 @@ bool Tween::StepPlain(double delta) {
     if (!plain) return false;
     const double to = position_ + delta;
     if (to >= TotalDuration() - detail::kTimeEpsilon) return false;
-    PlaceAt(to, true);
+    auto* transform = static_cast<Transform*>(object_);
+    const bool position = channel_ == TweenChannel::LocalPosition ||
+                          (channel_ == TweenChannel::Position && transform->parent() == nullptr);
+    if (position && interp_ == TweenInterp::Linear && axisMask_ == 0xf && loopType_ != LoopType::Incremental) {
+        PlacePositionAt(to, *transform);
+    } else {
+        PlaceForward(to);
+    }
     complete_ = false;
     return true;
+}
+
+// Out of line, so the position path above stays small.
+[[gnu::noinline]] void Tween::PlaceForward(double p) { PlaceAt(p, true); }
+
+// PlaceAt for the commonest tween of all, a whole local position moving forward, spelled out
+// component by component: the same arithmetic in the same order, so the same bits.
+[[gnu::always_inline]] inline void Tween::PlacePositionAt(double p, Transform& transform) {
+    const double inverse = 1.0 / duration_;
+    const detail::LoopPoint at = detail::ForwardPoint(p, duration_, inverse, loops_);
+    double fraction = at.local >= duration_ ? 1.0 : at.local * inverse;
+    if (loopType_ == LoopType::Yoyo && (at.loop & 1)) fraction = 1.0 - fraction;
+    if (fraction >= 1.0) {
+        transform.SetLocalPosition(detail::TweenValue<Vector3>::Unpack(end_));
+    } else {
+        const double e = EaseValue(ease_, fraction);
+        transform.SetLocalPosition({static_cast<float>(start_.x + change_.x * e),
+                                    static_cast<float>(start_.y + change_.y * e),
+                                    static_cast<float>(start_.z + change_.z * e)});
+    }
+    position_ = p;
+    curLoop_ = at.loop;
 }
 
 [[gnu::always_inline]] inline void Tween::PlaceAt(double p, bool forward) {

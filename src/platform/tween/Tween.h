@@ -21,6 +21,7 @@ namespace engine {
 class Object;
 class Sequence;
 class TweenManager;
+class Transform;
 
 namespace detail {
 
@@ -163,6 +164,8 @@ private:
     bool StepPlain(double delta);
     // Writes the value at play position `p` and keeps it as the position.
     void PlaceAt(double p, bool forward);
+    void PlacePositionAt(double p, Transform& transform);
+    void PlaceForward(double p);
     void Startup();
     void Apply(double fraction, int loop);
     Vec Read() const;
@@ -171,20 +174,21 @@ private:
     void ResetForPool();
     void AssignTarget(ObjectHandle target);
 
-    // Identity and ownership.
-    TweenManager* manager_ = nullptr;
-    Tween* parent_ = nullptr;
-    Tween* root_ = this;
-    std::uint32_t slot_ = 0xffffffffu;
+    // NOTE: laid out by use: what a running transform tween's step reads sits in the first three
+    // cache lines (the pool steps them one after another); the rest below only now and then.
     std::uint32_t generation_ = 0;
     int busy_ = 0;
-    int id_ = 0;
+    Tween* parent_ = nullptr;
+    // What is written: `object_` is a Transform, ColorTarget or FloatParameterTarget by channel,
+    // valid while `owner_` resolves (an unwatched target has no owner).
+    void* object_ = nullptr;
+    ObjectHandle owner_;
+    ObjectHandle target_;
 
     // Timing.
     double duration_ = 0.0;
-    double delay_ = 0.0;
-    double delayLeft_ = 0.0;
     double position_ = -1.0;
+    double delayLeft_ = 0.0;
     int loops_ = 1;
     int curLoop_ = 0;
 
@@ -214,18 +218,17 @@ private:
     // Values: the start, the end and their difference, in the channel's terms (Euler degrees for
     // Euler rotations, x y z w for quaternions).
     Vec start_{0.0};
-    Vec end_{0.0};
     Vec change_{0.0};
-
-    // What is written: `object_` is a Transform, ColorTarget or FloatParameterTarget by channel,
-    // valid while `owner_` resolves (an unwatched target has no owner).
-    void* object_ = nullptr;
-    ObjectHandle owner_;
-    ObjectHandle target_;
-
-    // Touched every step; the rest below only now and then.
-    detail::SmallFunction<void(const Vec&)> set_;
     detail::SmallFunction<void()> onUpdate_;
+    Vec end_{0.0};
+    detail::SmallFunction<void(const Vec&)> set_;
+
+    // Identity and ownership.
+    TweenManager* manager_ = nullptr;
+    Tween* root_ = this;
+    std::uint32_t slot_ = 0xffffffffu;
+    int id_ = 0;
+    double delay_ = 0.0;
 
     detail::SmallFunction<Vec()> get_;
     detail::SmallFunction<void()> onComplete_;

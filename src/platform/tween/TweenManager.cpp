@@ -157,6 +157,8 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     FollowRegistryGrowth();
     // NOTE: tweens made during the step are appended and first stepped next frame.
     ++walking_;
+    const double scaled = scaledDelta;
+    const double unscaled = unscaledDelta;
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Entry e = active_[i];
@@ -167,7 +169,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
             continue;
         }
         if (!t.playing_) continue;
-        const double delta = t.timeMode_ == TimeMode::Realtime ? unscaledDelta : scaledDelta;
+        const double delta = t.timeMode_ == TimeMode::Realtime ? unscaled : scaled;
         if (delta > 0.0 && !t.StepPlain(delta)) Step(t, delta);
     }
     --walking_;

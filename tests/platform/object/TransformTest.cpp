@@ -5,6 +5,8 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/TransformChanges.h"
 
+#include <cstring>
+
 using namespace engine;
 
 namespace {
@@ -90,6 +92,23 @@ TEST_F(TransformTest, EulerRoundTrip) {
     for (const Case c : {Case{{0, 0, 0}}, Case{{30, 0, 0}}, Case{{0, 270, 0}}, Case{{10, 20, 30}}, Case{{350, 45, 5}}}) {
         const Quaternion q = EulerDegrees(c.euler);
         ExpectNear(ToEulerDegrees(q), c.euler, 1e-2f);
+    }
+}
+
+// A turn about y alone skips the other two factors' sines; it must give the full product's bits,
+// since placements and saved runs depend on them. A -0 on another axis is not a turn about y alone.
+TEST_F(TransformTest, YawOnlyEulerMatchesTheFullProductBitForBit) {
+    const auto full = [](const Vector3& d) {
+        return glm::angleAxis(d.y * kDeg2Rad, Vector3(0, 1, 0)) * glm::angleAxis(d.x * kDeg2Rad, Vector3(1, 0, 0)) *
+               glm::angleAxis(d.z * kDeg2Rad, Vector3(0, 0, 1));
+    };
+    for (const Vector3 d : {Vector3{0, 0, 0}, Vector3{0, 90, 0}, Vector3{0, 179.9f, 0}, Vector3{0, 180, 0},
+                            Vector3{0, -135.5f, 0}, Vector3{0, 359.99f, 0}, Vector3{0, 1e-7f, 0},
+                            Vector3{-0.0f, 45, 0}, Vector3{0, 45, -0.0f}}) {
+        SCOPED_TRACE(::testing::Message() << d.x << " " << d.y << " " << d.z);
+        const Quaternion a = EulerDegrees(d);
+        const Quaternion b = full(d);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof(Quaternion)), 0);
     }
 }
 

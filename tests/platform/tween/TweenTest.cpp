@@ -108,19 +108,21 @@ TEST_F(TweenFixture, TransformTweensPlayFrameForFrameLikeValueTweens) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Transform& moved = MakeTransform("Moved");
-        float x = 0.0f;
+        moved.SetLocalPosition({1, 2, -3});
+        const Vector3 to(10, -4, 0.5f);
+        Vector3 x(0.0f);
         int movedDone = 0;
         int valueDone = 0;
-        TweenHandle m = Tweens::Move(moved, {10, 0, 0}, 0.7f).SetEase(c.ease).SetLoops(c.loops, c.type).OnComplete([&] {
+        TweenHandle m = Tweens::Move(moved, to, 0.7f).SetEase(c.ease).SetLoops(c.loops, c.type).OnComplete([&] {
             ++movedDone;
         });
-        TweenHandle v = Tweens::Value(0.0f, 10.0f, 0.7f, [&](float f) { x = f; })
+        TweenHandle v = Tweens::Value(Vector3(1, 2, -3), to, 0.7f, [&](const Vector3& f) { x = f; })
                             .SetEase(c.ease)
                             .SetLoops(c.loops, c.type)
                             .OnComplete([&] { ++valueDone; });
         for (int frame = 0; frame < 200; ++frame) {
             Frames(1, c.delta);
-            ASSERT_EQ(moved.position().x, x) << "frame " << frame;
+            ASSERT_EQ(moved.position(), x) << "frame " << frame;
             ASSERT_EQ(m.IsActive(), v.IsActive()) << "frame " << frame;
         }
         EXPECT_EQ(movedDone, valueDone);

@@ -117,9 +117,10 @@ private:
 
     void* Storage() const { return const_cast<unsigned char*>(buffer_); }
 
-    alignas(std::max_align_t) unsigned char buffer_[Capacity];
+    // NOTE: invoke_ first: an owner that only asks whether it is set reads the first cache line.
     InvokeFn invoke_ = nullptr;
     ManageFn manage_ = nullptr;
+    alignas(std::max_align_t) unsigned char buffer_[Capacity];
     bool onHeap_ = false;
 };
 

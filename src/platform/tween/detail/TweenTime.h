@@ -27,7 +27,7 @@ inline double SnapEnds(double value, double end) { return SnapTo(SnapTo(value, 0
 // Reached moving forward, a loop boundary is the end of the loop before it. `inverse` is
 // 1 / duration: a product where the loop count is near a whole number lands on the same loop and
 // local time as the quotient, because both ends of a loop are snapped within kTimeEpsilon.
-inline LoopPoint ForwardPoint(double position, double duration, double inverse, int loops) {
+[[gnu::always_inline]] inline LoopPoint ForwardPoint(double position, double duration, double inverse, int loops) {
     if (position <= kTimeEpsilon) return {0, 0.0};
     // NOTE: truncation, not floor(): the position is positive, and this stays out of libm.
     int loop = static_cast<int>(std::min(position * inverse, 2.0e9));
