@@ -46,3 +46,7 @@ for f in "$out"/*.out; do
     fi
 done
 echo "$kind frames over $sessions sessions of $minutes minutes: $with sessions with heap calls, $frames frames, $calls heap calls; $shortfalls effects started over a copy still showing (traces in $out)"
+# Each traced frame's heading ends "...: N heap calls": the worst, and how many pass the laying budget.
+cat "$out"/*.err | awk -v budget=20 '/^=== frame/ { n = $(NF - 2); if (n > worst) worst = n; if (n > budget) over++ }
+    END { printf "the worst frame: %d heap calls; %d frames over %d\n", worst, over, budget }'
+
