@@ -29,10 +29,15 @@ public:
     // NOTE: a collected coin keeps its effect until it is itself returned, so there are never more
     // effects out than coins.
     static constexpr int kPrewarmCoinEffects = kPrewarmCoins;
-    // Free objects kept in stock out of a run: what three live segments and a boost's trails take
-    // at most, so that a run clones none. NOTE: memory grows with these.
-    static constexpr int kStockCoins = kPrewarmCoins;
-    static constexpr int kStockCoinEffects = kPrewarmCoinEffects;
+    // Coin spawners a segment template and a boost's coin trail hold at most (the content check
+    // holds them to it).
+    static constexpr int kCoinSpotsPerSegment = 16;
+    static constexpr int kCoinSpotsPerTrail = 14;
+    // Free objects kept in stock out of a run: what three live segments and their boost trails take
+    // at most (a collected coin stays out until its segment goes), so that a run clones none.
+    // NOTE: memory grows with these.
+    static constexpr int kStockCoins = SegmentManager::kLiveSegments * (kCoinSpotsPerSegment + kCoinSpotsPerTrail);
+    static constexpr int kStockCoinEffects = kStockCoins;
     // Candy spawners a segment template holds at most (the content check holds templates to it).
     static constexpr int kCandySpotsPerSegment = 8;
     static constexpr int kStockCandies = SegmentManager::kLiveSegments * kCandySpotsPerSegment;

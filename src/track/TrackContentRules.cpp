@@ -13,6 +13,7 @@
 #include "platform/scene/detail/PrefabNode.h"
 #include "pickups/Collectable.h"
 #include "track/CandySpawner.h"
+#include "track/CoinSpawner.h"
 #include "track/DanceFloorNPC.h"
 #include "track/InstancePool.h"
 #include "track/NPCCharacterSpawn.h"
@@ -308,12 +309,36 @@ int CheckPooledContents(const engine::Prefab& prefab) {
                            PrefabFile(prefab), figures, SegmentManager::kFigureSpotsPerSegment);
         ++faults;
     }
+    const int coins = CountComponents(*prefab.root(), {CoinSpawner::StaticTypeName()});
+    if (coins > InstancePool::kCoinSpotsPerSegment) {
+        engine::Log::Error("{}: {} coin spawners where a segment holds at most {} [rule: pooled contents]; remove "
+                           "one, or raise InstancePool::kCoinSpotsPerSegment",
+                           PrefabFile(prefab), coins, InstancePool::kCoinSpotsPerSegment);
+        ++faults;
+    }
     const int candies = CountComponents(*prefab.root(), {CandySpawner::StaticTypeName()});
     if (candies > InstancePool::kCandySpotsPerSegment) {
         engine::Log::Error("{}: {} candy spawners where a segment holds at most {} [rule: pooled contents]; remove "
                            "one, or raise InstancePool::kCandySpotsPerSegment",
                            PrefabFile(prefab), candies, InstancePool::kCandySpotsPerSegment);
         ++faults;
+    }
+    return faults;
+}
+
+// A boost's coin trails, laid one to a segment, are held to the coins the stock is sized for.
+int CheckCoinTrails(const nlohmann::json& manager, const std::string& file) {
+    int faults = 0;
+    for (const auto& name : manager.value("boostCoinTemplates", nlohmann::json::array())) {
+        const auto trail = name.is_string() ? engine::Resources::Load<engine::Prefab>(name.get<std::string>()) : nullptr;
+        if (!trail || !trail->root()) continue;  // a missing template is the scene load's error
+        const int coins = CountComponents(*trail->root(), {CoinSpawner::StaticTypeName()});
+        if (coins > InstancePool::kCoinSpotsPerTrail) {
+            engine::Log::Error("{}: boost coin trail '{}' has {} coin spawners where a trail holds at most {} [rule: "
+                               "pooled contents]; remove one, or raise InstancePool::kCoinSpotsPerTrail",
+                               file, trail->assetName(), coins, InstancePool::kCoinSpotsPerTrail);
+            ++faults;
+        }
     }
     return faults;
 }
@@ -443,6 +468,7 @@ int CheckScenes() {
         std::vector<nlohmann::json> managers;
         FindComponents(json.value("roots", nlohmann::json::array()), "SegmentManager", managers);
         for (const auto& manager : managers) {
+            faults += CheckCoinTrails(manager, file);
             const auto worlds = manager.value("worldZones", nlohmann::json::array());
             if (worlds.size() < 2) {
                 engine::Log::Error("{}: SegmentManager lists {} worlds in worldZones [rule: world zones]; give one "

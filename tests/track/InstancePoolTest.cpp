@@ -145,7 +145,11 @@ TEST_F(InstancePoolTest, RestockFillsTheFreeListsAFewAtATimeCandyRoundItsTemplat
     ASSERT_TRUE(pool->Restock());
     EXPECT_EQ(pool->CoinPool().size(), coinsBefore + InstancePool::kRestockBatch) << "one batch per call";
     int calls = 1;
-    while (pool->Restock()) ASSERT_LT(++calls, 20) << "Restock never reports it is done";
+    constexpr int kMostCalls = (InstancePool::kStockCoins + InstancePool::kStockCoinEffects +
+                                InstancePool::kStockCandies + InstancePool::kStockBoosts) /
+                                   InstancePool::kRestockBatch +
+                               2;
+    while (pool->Restock()) ASSERT_LT(++calls, kMostCalls) << "Restock never reports it is done";
     EXPECT_EQ(pool->CoinPool().size(), static_cast<size_t>(InstancePool::kStockCoins));
     EXPECT_EQ(pool->CoinEffectPool().size(), static_cast<size_t>(InstancePool::kStockCoinEffects));
     ASSERT_EQ(pool->CandyPool().size(), static_cast<size_t>(InstancePool::kStockCandies));

@@ -206,6 +206,7 @@ TEST_F(TrackContentRulesTest, MoreThanThePoolsBuildAheadForASegmentIsAFault) {
     };
     const int figures = SegmentManager::kFigureSpotsPerSegment;
     const int candies = InstancePool::kCandySpotsPerSegment;
+    const int coins = InstancePool::kCoinSpotsPerSegment;
     struct Case {
         const char* name;
         std::vector<std::pair<const char*, int>> spots;
@@ -213,9 +214,13 @@ TEST_F(TrackContentRulesTest, MoreThanThePoolsBuildAheadForASegmentIsAFault) {
         const char* what;
     };
     const std::vector<Case> cases = {
-        {"AtMost", {{"NPCCharacterSpawn", figures - 1}, {"DanceFloorNPC", 1}, {"CandySpawner", candies}}, 0, ""},
+        {"AtMost",
+         {{"NPCCharacterSpawn", figures - 1}, {"DanceFloorNPC", 1}, {"CandySpawner", candies}, {"CoinSpawner", coins}},
+         0,
+         ""},
         {"Crowded", {{"NPCCharacterSpawn", figures}, {"DanceFloorNPC", 1}}, 1, "figure spots"},
         {"Sweet", {{"CandySpawner", candies + 1}}, 1, "candy spawners"},
+        {"Rich", {{"CoinSpawner", coins + 1}}, 1, "coin spawners"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
