@@ -15,7 +15,9 @@ MeshCache::~MeshCache() {
 const GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     if (!mesh || mesh->indices.empty()) return nullptr;
     auto it = entries_.find(mesh.get());
-    if (it != entries_.end() && it->second.owner.lock() == mesh) return &it->second.gpu;
+    // NOTE: a live owner at this address is this very mesh (two live meshes never share one), so
+    // the check needs no lock: it runs for every piece drawn.
+    if (it != entries_.end() && !it->second.owner.expired()) return &it->second.gpu;
     if (it != entries_.end()) {
         Release(it->second.gpu);
         entries_.erase(it);
