@@ -37,9 +37,10 @@ std::shared_ptr<const Mesh> MakeShadowMesh() {
     return mesh;
 }
 
-// Boxes smaller on screen than this (a radius of about 25 pixels on a phone) go into the
-// box batch rather than each being an instance.
-constexpr float kBatchBelow = 0.05f;
+// Boxes smaller on screen than this (a radius of about 100 pixels on a phone) go into the
+// box batch rather than each being an instance: its faces turned away are never shaded, and a
+// software rasteriser's set-up per instance outweighs placing a box's corners on the CPU.
+constexpr float kBatchBelow = 0.2f;
 // Pieces smaller than this (about a pixel and a half across a phone's half height) are left out:
 // under the fog they add nothing a player can see, and their vertices still cost a frame.
 constexpr float kUnseenBelow = 0.003f;
@@ -190,7 +191,7 @@ std::uint32_t WorldPass::LitMask(int layer, const Matrix4& model, const GpuMesh&
 
 bool WorldPass::Batched(const GpuMesh* mesh, int mode, int queue, const Matrix4& model, const Color& color,
                         int layer) {
-    if (!mesh || mode != kLit || queue != 0 || mesh != meshes_.Get(boxMesh_)) return false;
+    if (!mesh || mode != kLit || queue != 0 || mesh != boxGpu_) return false;
     // The batch carries colour in a byte a channel: brighter than white stays an instance.
     if (std::max({color.r, color.g, color.b}) > 1.0f) return false;
     if (volume_.ScreenRadius(model, mesh->center, mesh->radius) >= kBatchBelow) return false;
@@ -316,6 +317,8 @@ void WorldPass::CollectShadows(const Camera& camera, const Vector3& eye) {
 void WorldPass::Collect(const Camera& camera) {
     items_.clear();
     boxes_.Clear();
+    // Looked up once a frame: every piece asks whether it is the unit box.
+    boxGpu_ = meshes_.Get(boxMesh_);
     const Vector3 eye = camera.transform().position();
     const Matrix4 facing = glm::mat4_cast(camera.transform().rotation());
     CollectMeshes(camera, eye);

@@ -94,6 +94,7 @@ private:
     std::shared_ptr<const Mesh> shadowMesh_;
     std::shared_ptr<const Mesh> boxMesh_;
     std::shared_ptr<const Mesh> planeMesh_;
+    const GpuMesh* boxGpu_ = nullptr;
     GLuint instanceVbo_ = 0;
     std::size_t instanceCapacity_ = 0;
     std::vector<Item> items_;
