@@ -11,7 +11,6 @@ constexpr int kAttrModel = 3;  // four columns: 3..6
 constexpr int kAttrColor = 7;
 constexpr int kAttrLights = 8;
 constexpr int kAttrUvRect = 9;
-constexpr int kAttrNormalMatrix = 10;  // three columns: 10..12
 constexpr int kMaxPointLights = 8;
 constexpr unsigned kDirectionalBit = 1u << 8;
 // A shading hint in the instance's light mask: a strong rim (characters).
@@ -34,9 +33,6 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in uint iLights;
 layout(location = 9) in vec4 iUvRect;  // uv at the mesh's uv (0, 0) and at (1, 1)
-layout(location = 10) in vec3 iNormal0;  // the model's inverse transpose, made once per piece
-layout(location = 11) in vec3 iNormal1;
-layout(location = 12) in vec3 iNormal2;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uQOffset;
@@ -59,7 +55,14 @@ void main() {
     view.xy += uQOffset.xy * (d * d);
 #endif
     vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    // The model's inverse transpose up to its determinant (the normal is made unit per pixel): the
+    // columns' cross products, which cost less than three more values fetched per vertex, and hold
+    // for a model flattened along one axis too. Turned round where the model mirrors.
+    vec3 c0 = iModel0.xyz;
+    vec3 c1 = iModel1.xyz;
+    vec3 c2 = iModel2.xyz;
+    vec3 c12 = cross(c1, c2);
+    vNormal = mat3(c12, cross(c2, c0), cross(c0, c1)) * aNormal * (dot(c0, c12) < 0.0 ? -1.0 : 1.0);
 #ifndef LIT
     vUv = mix(iUvRect.xy, iUvRect.zw, aUv);
 #endif
