@@ -48,7 +48,7 @@ bool BoxBatch::Create() {
     glVertexAttribIPointer(kAttrLights, 1, GL_UNSIGNED_INT, stride,
                            reinterpret_cast<const void*>(offsetof(Vertex, lights)));
     glVertexAttribDivisor(kAttrLights, 0);
-    // The rest (uv, model, uv rect, normal matrix) are constants set at each draw.
+    // The rest (uv, model, uv rect) are constants set at each draw.
     glBindVertexArray(0);
     return true;
 }
@@ -134,16 +134,13 @@ bool BoxBatch::Draw(const Vector3& eye, float bendTurn) {
         return false;
     }
 #endif
-    // Already in the world: the model and normal matrices are the identity.
+    // Already in the world: the model is the identity.
     glVertexAttrib2f(kAttrUv, 0.0f, 0.0f);
     glVertexAttrib4f(kAttrModel + 0, 1, 0, 0, 0);
     glVertexAttrib4f(kAttrModel + 1, 0, 1, 0, 0);
     glVertexAttrib4f(kAttrModel + 2, 0, 0, 1, 0);
     glVertexAttrib4f(kAttrModel + 3, 0, 0, 0, 1);
     glVertexAttrib4f(kAttrUvRect, 0, 0, 1, 1);
-    glVertexAttrib3f(kAttrNormalMatrix + 0, 1, 0, 0);
-    glVertexAttrib3f(kAttrNormalMatrix + 1, 0, 1, 0);
-    glVertexAttrib3f(kAttrNormalMatrix + 2, 0, 0, 1);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     return true;

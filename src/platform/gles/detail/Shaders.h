@@ -11,7 +11,6 @@ constexpr int kAttrModel = 3;  // four columns: 3..6
 constexpr int kAttrColor = 7;
 constexpr int kAttrLights = 8;
 constexpr int kAttrUvRect = 9;
-constexpr int kAttrNormalMatrix = 10;  // three columns: 10..12
 constexpr int kMaxPointLights = 8;
 constexpr unsigned kDirectionalBit = 1u << 8;
 // A shading hint in the instance's light mask: a strong rim (characters).
@@ -34,47 +33,37 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in uint iLights;
 layout(location = 9) in vec4 iUvRect;  // uv at the mesh's uv (0, 0) and at (1, 1)
-layout(location = 10) in vec3 iNormal0;  // the model's inverse transpose, made once per piece
-layout(location = 11) in vec3 iNormal1;
-layout(location = 12) in vec3 iNormal2;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uQOffset;
-uniform vec3 uAmbient;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uFog;  // start, end, on
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vColor;
-// NOTE: few values between the stages: a software rasteriser sets up each one per triangle.
+// NOTE: few values between the stages and little work per vertex: a software rasteriser shades
+// vertices and sets up each value per triangle on one thread, and its pixels on all of them.
 #ifndef LIT
 out vec2 vUv;
 #endif
-// The light that varies slowly over a piece (ambient and the sun), and the fog's share in w.
-out vec4 vShade;
 flat out uint vLights;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec4 view = uView * world;
-    // The bend moves points aside, never nearer: the fog's depth is the unbent one.
-    float fog = uFog.z > 0.5 ? (-view.z - uFog.x) / max(uFog.y - uFog.x, 0.0001) : 0.0;
-    float d = max(-view.z, 0.0) * 0.01;
 #ifndef SKY
     // The sky surrounds the camera: it is not bent with the ground.
+    float d = max(-view.z, 0.0) * 0.01;
     view.xy += uQOffset.xy * (d * d);
 #endif
     vWorld = world.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vShade = vec4(0.0, 0.0, 0.0, fog);
-#ifdef LIT
-    // NOTE: exact on flat faces (one normal), near enough on the characters' smooth ones.
-    vec3 n = normalize(vNormal);
-    // Hemisphere ambient: sky-lit from above, a warm bounce from the ground below.
-    vShade.rgb = mix(uAmbient * vec3(0.55, 0.5, 0.45), uAmbient * 1.05, n.y * 0.5 + 0.5);
-    if ((iLights & 256u) != 0u) vShade.rgb += uLightColor * max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
-#else
+    // The model's inverse transpose up to its determinant (the normal is made unit per pixel): the
+    // columns' cross products, which cost less than three more values fetched per vertex, and hold
+    // for a model flattened along one axis too. Turned round where the model mirrors.
+    vec3 c0 = iModel0.xyz;
+    vec3 c1 = iModel1.xyz;
+    vec3 c2 = iModel2.xyz;
+    vec3 c12 = cross(c1, c2);
+    vNormal = mat3(c12, cross(c2, c0), cross(c0, c1)) * aNormal * (dot(c0, c12) < 0.0 ? -1.0 : 1.0);
+#ifndef LIT
     vUv = mix(iUvRect.xy, iUvRect.zw, aUv);
 #endif
     vColor = iColor;
@@ -94,7 +83,6 @@ flat in vec4 vColor;
 #ifndef LIT
 in vec2 vUv;
 #endif
-in vec4 vShade;
 flat in uint vLights;
 uniform sampler2D uSprite;
 uniform vec3 uAmbient;
@@ -104,6 +92,9 @@ uniform vec3 uLightColor;
 uniform vec4 uPointPosition[8];  // xyz, 1 / range
 uniform vec3 uPointColor[8];
 uniform vec3 uFogColor;
+// The fog's share at a world point: its depth before the camera, scaled from the fog's start to
+// its end (all zero without fog). The bend moves points aside, never nearer: the depth is unbent.
+uniform vec4 uFogPlane;
 uniform int uMode;
 out vec4 oColor;
 // Arithmetic only: a software rasteriser pays for every sin, and this runs per pixel.
@@ -166,9 +157,11 @@ void main() {
 #else
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uEye - vWorld);
-    vec3 light = vShade.rgb;
+    // Hemisphere ambient: sky-lit from above, a warm bounce from the ground below.
+    vec3 light = mix(uAmbient * vec3(0.55, 0.5, 0.45), uAmbient * 1.05, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
     for (int once = 0; once < 1 && (vLights & 256u) != 0u; ++once) {
+        light += uLightColor * max((dot(n, -uLightDirection) + 0.2) / 1.2, 0.0);
         vec3 h = normalize(v - uLightDirection);
         specular = uLightColor * Pow32(max(dot(n, h), 0.0)) * 0.18;
     }
@@ -191,8 +184,7 @@ void main() {
     float rim = facing * facing * facing * rimStrength;
     c.rgb = c.rgb * light * detail + specular + (uLightColor + uAmbient * 1.05) * rim;
 #endif
-    // NOTE: the fog's share is linear in the point, so the vertices' values interpolate exactly.
-    c.rgb = mix(c.rgb, uFogColor, clamp(vShade.a, 0.0, 1.0));
+    c.rgb = mix(c.rgb, uFogColor, clamp(dot(uFogPlane.xyz, vWorld) + uFogPlane.w, 0.0, 1.0));
     oColor = c;
 }
 )";

@@ -37,9 +37,10 @@ std::shared_ptr<const Mesh> MakeShadowMesh() {
     return mesh;
 }
 
-// Boxes smaller on screen than this (a radius of about 25 pixels on a phone) go into the
-// box batch rather than each being an instance.
-constexpr float kBatchBelow = 0.05f;
+// Boxes smaller on screen than this (a radius of about 100 pixels on a phone) go into the
+// box batch rather than each being an instance: its faces turned away are never shaded, and a
+// software rasteriser's set-up per instance outweighs placing a box's corners on the CPU.
+constexpr float kBatchBelow = 0.2f;
 // Pieces smaller than this (about a pixel and a half across a phone's half height) are left out:
 // under the fog they add nothing a player can see, and their vertices still cost a frame.
 constexpr float kUnseenBelow = 0.003f;
@@ -161,8 +162,6 @@ WorldPass::Item* WorldPass::Add(const GpuMesh* mesh, int mode, int queue, const 
     item.instance.uvRect[1] = 0.0f;
     item.instance.uvRect[2] = 1.0f;
     item.instance.uvRect[3] = 1.0f;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    std::memcpy(item.instance.normalMatrix, glm::value_ptr(normalMatrix), sizeof(item.instance.normalMatrix));
     items_.push_back(item);
     return &items_.back();
 }
@@ -405,14 +404,6 @@ void WorldPass::BindInstances(std::size_t first) const {
     glVertexAttribPointer(kAttrUvRect, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(Instance, uvRect)));
     glVertexAttribDivisor(kAttrUvRect, 1);
-    for (int c = 0; c < 3; ++c) {
-        const GLuint attr = static_cast<GLuint>(kAttrNormalMatrix + c);
-        glEnableVertexAttribArray(attr);
-        glVertexAttribPointer(attr, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(Instance, normalMatrix) +
-                                                            static_cast<std::size_t>(c) * 3 * sizeof(float)));
-        glVertexAttribDivisor(attr, 1);
-    }
 }
 
 int WorldPass::Submit() {

@@ -49,7 +49,6 @@ private:
         float color[4];
         std::uint32_t lights;
         float uvRect[4];  // uv at the mesh's (0, 0) and (1, 1); the whole mesh uv range unless a sprite
-        float normalMatrix[9];  // turns mesh normals into the world, once per piece rather than per vertex
     };
     struct Item {
         const GpuMesh* mesh = nullptr;

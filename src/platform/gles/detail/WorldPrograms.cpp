@@ -2,6 +2,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace engine::detail {
@@ -32,7 +33,7 @@ bool WorldPrograms::Build() {
         at.bend = program.Uniform("uQOffset");
         at.eye = program.Uniform("uEye");
         at.ambient = program.Uniform("uAmbient");
-        at.fog = program.Uniform("uFog");
+        at.fogPlane = program.Uniform("uFogPlane");
         at.fogColor = program.Uniform("uFogColor");
         at.lightDirection = program.Uniform("uLightDirection");
         at.lightColor = program.Uniform("uLightColor");
@@ -49,6 +50,12 @@ void WorldPrograms::Forget() {
 }
 
 void WorldPrograms::SetFrame(const Frame& frame) {
+    // NOTE: the view's third row gives −depth; the fog runs linearly in depth, so in the point.
+    Vector4 fogPlane{0.0f};
+    if (frame.fog.z > 0.5f) {
+        const Vector4 depth(-frame.view[0][2], -frame.view[1][2], -frame.view[2][2], -frame.view[3][2]);
+        fogPlane = (depth - Vector4(0, 0, 0, frame.fog.x)) / std::max(frame.fog.y - frame.fog.x, 0.0001f);
+    }
     for (std::size_t v = 0; v < kProgramCount; ++v) {
         const Locations& at = locations_[v];
         programs_[v].Use();
@@ -58,7 +65,7 @@ void WorldPrograms::SetFrame(const Frame& frame) {
         glUniform4fv(at.bend, 1, glm::value_ptr(frame.bend));
         glUniform3fv(at.eye, 1, glm::value_ptr(frame.eye));
         glUniform3fv(at.ambient, 1, glm::value_ptr(frame.ambient));
-        glUniform3fv(at.fog, 1, glm::value_ptr(frame.fog));
+        glUniform4fv(at.fogPlane, 1, glm::value_ptr(fogPlane));
         glUniform3fv(at.fogColor, 1, glm::value_ptr(frame.fogColor));
         glUniform3fv(at.lightDirection, 1, glm::value_ptr(frame.lightDirection));
         glUniform3fv(at.lightColor, 1, glm::value_ptr(frame.lightColor));

@@ -38,7 +38,7 @@ public:
 private:
     struct Locations {
         GLint view = -1, projection = -1, bend = -1, eye = -1, ambient = -1;
-        GLint fog = -1, fogColor = -1, lightDirection = -1, lightColor = -1;
+        GLint fogPlane = -1, fogColor = -1, lightDirection = -1, lightColor = -1;
         GLint pointPosition = -1, pointColor = -1, sprite = -1, mode = -1;
     };
     enum Variant : std::size_t { kLitProgram = 0, kFlatProgram = 1, kSkyProgram = 2, kProgramCount = 3 };
