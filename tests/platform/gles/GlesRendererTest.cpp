@@ -224,8 +224,7 @@ TEST_F(GlesRendererTest, ManyEqualBoxesGoOutInOneBatch) {
                 {0.1f * static_cast<float>(i % 10), 0.5f, 0.5f, 1});
     }
     Render();
-    // The nearest as instances in one draw, the rest small enough for the box batch's one.
-    EXPECT_LE(renderer_->drawCalls(), 2);
+    EXPECT_EQ(renderer_->drawCalls(), 1);
     EXPECT_GT(CountNotSky(0, 0, kWidth, kHeight), kWidth * kHeight / 20);
 }
 

@@ -37,10 +37,10 @@ std::shared_ptr<const Mesh> MakeShadowMesh() {
     return mesh;
 }
 
-// Boxes smaller on screen than this (a radius of about 100 pixels on a phone) go into the
-// box batch rather than each being an instance: its faces turned away are never shaded, and a
-// software rasteriser's set-up per instance outweighs placing a box's corners on the CPU.
-constexpr float kBatchBelow = 0.2f;
+// Boxes smaller on screen than this (a radius of about 25 pixels on a phone) go into the
+// box batch rather than each being an instance. NOTE: a larger limit sets up fewer instances but
+// the batch's buffers grow with it, and resident memory has no room.
+constexpr float kBatchBelow = 0.05f;
 // Pieces smaller than this (about a pixel and a half across a phone's half height) are left out:
 // under the fog they add nothing a player can see, and their vertices still cost a frame.
 constexpr float kUnseenBelow = 0.003f;
