@@ -298,29 +298,28 @@ int CountComponents(const engine::detail::PrefabNode& node, std::initializer_lis
 
 // What the pools build ahead for a segment bounds what a template may hold, or a run clones.
 int CheckPooledContents(const engine::Prefab& prefab) {
-    int faults = 0;
+    struct Limit {
+        std::initializer_list<std::string_view> types;
+        int most;
+        const char* what;
+        const char* fix;
+    };
     // A figure per bystander or driver spot and per dance floor (its two dancers are two different
     // characters, so a floor holds at most one of any).
-    const int figures = CountComponents(
-        *prefab.root(), {NPCCharacterSpawn::StaticTypeName(), DanceFloorNPC::StaticTypeName()});
-    if (figures > SegmentManager::kFigureSpotsPerSegment) {
-        engine::Log::Error("{}: {} figure spots where a segment holds at most {} [rule: pooled contents]; remove a "
-                           "bystander, driver or dance floor, or raise SegmentManager::kFigureSpotsPerSegment",
-                           PrefabFile(prefab), figures, SegmentManager::kFigureSpotsPerSegment);
-        ++faults;
-    }
-    const int coins = CountComponents(*prefab.root(), {CoinSpawner::StaticTypeName()});
-    if (coins > InstancePool::kCoinSpotsPerSegment) {
-        engine::Log::Error("{}: {} coin spawners where a segment holds at most {} [rule: pooled contents]; remove "
-                           "one, or raise InstancePool::kCoinSpotsPerSegment",
-                           PrefabFile(prefab), coins, InstancePool::kCoinSpotsPerSegment);
-        ++faults;
-    }
-    const int candies = CountComponents(*prefab.root(), {CandySpawner::StaticTypeName()});
-    if (candies > InstancePool::kCandySpotsPerSegment) {
-        engine::Log::Error("{}: {} candy spawners where a segment holds at most {} [rule: pooled contents]; remove "
-                           "one, or raise InstancePool::kCandySpotsPerSegment",
-                           PrefabFile(prefab), candies, InstancePool::kCandySpotsPerSegment);
+    const Limit limits[] = {
+        {{NPCCharacterSpawn::StaticTypeName(), DanceFloorNPC::StaticTypeName()}, SegmentManager::kFigureSpotsPerSegment,
+         "figure spots", "remove a bystander, driver or dance floor, or raise SegmentManager::kFigureSpotsPerSegment"},
+        {{CoinSpawner::StaticTypeName()}, InstancePool::kCoinSpotsPerSegment, "coin spawners",
+         "remove one, or raise InstancePool::kCoinSpotsPerSegment"},
+        {{CandySpawner::StaticTypeName()}, InstancePool::kCandySpotsPerSegment, "candy spawners",
+         "remove one, or raise InstancePool::kCandySpotsPerSegment"},
+    };
+    int faults = 0;
+    for (const Limit& limit : limits) {
+        const int count = CountComponents(*prefab.root(), limit.types);
+        if (count <= limit.most) continue;
+        engine::Log::Error("{}: {} {} where a segment holds at most {} [rule: pooled contents]; {}", PrefabFile(prefab),
+                           count, limit.what, limit.most, limit.fix);
         ++faults;
     }
     return faults;
