@@ -58,8 +58,8 @@ public:
     engine::GameObject* GetScenery(std::string_view name, const engine::Vector3& position, engine::Transform* parent);
 
     // Out of a run: clones up to kRestockBatch of what the free lists lack of their stock (candy
-    // round the templates, the fewest first; boosts too, which are not prewarmed) and returns them, made inactive so that none wakes.
-    // False when nothing lacks.
+    // round the templates, the fewest first; boosts too, which are not prewarmed) and returns them,
+    // made inactive so that none wakes. False when nothing lacks.
     bool Restock();
 
     // Null is ignored. The list is the operation's, whatever the object is.

@@ -155,7 +155,8 @@ void SegmentManager::CollectTemplates() {
     _worldTemplates.clear();
     if (!_world) return;
     // In the order a run meets them, so a short first menu still builds what the first segments lay:
-    // the tutorial, the first zone, the boost landing, then the later zones.
+    // the tutorial, the first zone, the boost landing, then the later zones. The tutorial's only
+    // while it is still to be played: once done, it is not laid again.
     if (!IsTutorialComplete() && _world->tutorialZone) {
         AddUnique(_worldTemplates, _world->tutorialZone->PrimarySegmentTemplates());
     }
@@ -169,8 +170,7 @@ void SegmentManager::CollectTemplates() {
             landingAdded = true;
         }
     }
-    // The tutorial's templates only while it is still to be played (they lead the list then): once
-    // done, it is not laid again.
+    // A world without zones still lands its boosts.
     if (_world->boostTransitionZone) AddUnique(_worldTemplates, _world->boostTransitionZone->PrimarySegmentTemplates());
     CollectLandingOnly();
     CollectFigureModels();

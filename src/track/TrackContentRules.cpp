@@ -329,8 +329,9 @@ int CheckPooledContents(const engine::Prefab& prefab) {
 int CheckCoinTrails(const nlohmann::json& manager, const std::string& file) {
     int faults = 0;
     for (const auto& name : manager.value("boostCoinTemplates", nlohmann::json::array())) {
-        const auto trail = name.is_string() ? engine::Resources::Load<engine::Prefab>(name.get<std::string>()) : nullptr;
-        if (!trail || !trail->root()) continue;  // a missing template is the scene load's error
+        if (!name.is_string()) continue;  // a malformed entry is the scene load's error
+        const auto trail = engine::Resources::Load<engine::Prefab>(name.get<std::string>());
+        if (!trail || !trail->root()) continue;  // so is a missing template
         const int coins = CountComponents(*trail->root(), {CoinSpawner::StaticTypeName()});
         if (coins > InstancePool::kCoinSpotsPerTrail) {
             engine::Log::Error("{}: boost coin trail '{}' has {} coin spawners where a trail holds at most {} [rule: "
